@@ -1,0 +1,17 @@
+// Conversions of command-line text to numbers.
+#ifndef GRID_PARSE_BIG_INTEGER_H
+#define GRID_PARSE_BIG_INTEGER_H
+
+#include <NTL/ZZ.h>
+
+// A decimal integer read by stream extraction; trailing text is ignored.
+// Text without a number ends the run through the library's terminal error,
+// "bad conversion from char*".
+NTL::ZZ ParseBigInteger(const char* text);
+
+// atoi's reading (leading blanks, a sign, digits; anything else ends the
+// number; no digits give 0), but a value beyond int saturates at INT_MAX or
+// INT_MIN instead of being undefined.
+int ParseDimension(const char* text);
+
+#endif
