@@ -1,0 +1,42 @@
+// SpectralValue per dimension on moduli of 31, 64 and 127 bits.
+#include "NormTables.h"
+#include "SpectralValue.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace NTL;
+
+namespace {
+
+struct Generator { const char* m; const char* a; };
+
+const Generator Generators[] = {
+   {"2147483647", "742938285"},
+   {"18446744073709551557", "2862933555777941757"},
+   {"170141183460469231731687303715884105727", "40002068597966290418735011137609306427"},
+};
+
+void BM_SpectralValue(benchmark::State& state)
+{
+   const Generator& g = Generators[state.range(0)];
+   ZZ m = conv<ZZ>(g.m), a = conv<ZZ>(g.a);
+   long t = state.range(1);
+   double factor[DensityDims];
+   DensityNormTable(factor, m);
+   for (auto _ : state)
+      benchmark::DoNotOptimize(SpectralValue(m, a, t, factor[t - 1]));
+   state.SetLabel(std::to_string(NumBits(m)) + "-bit modulus");
+}
+
+void Dimensions(benchmark::internal::Benchmark* b)
+{
+   for (int g = 0; g < 3; g++)
+      for (int t = 2; t <= 24; t++)
+         b->Args({g, t});
+}
+
+} // namespace
+
+BENCHMARK(BM_SpectralValue)->Apply(Dimensions)->ArgNames({"modulus", "t"});
+
+BENCHMARK_MAIN();

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the tools and runs the whole test suite, once as released and once
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+
+bash "$root/scripts/setup.sh" "$root/build"
+ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+
+bash "$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+   -DGRID_SANITIZE=ON -DGRID_BENCHMARKS=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure

@@ -1,0 +1,88 @@
+#include "RunProgram.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string MakeTempDir()
+{
+   const char* base = std::getenv("TMPDIR");
+   std::string pattern = std::string(base && *base ? base : "/tmp") + "/gridtest.XXXXXX";
+   std::vector<char> buf(pattern.begin(), pattern.end());
+   buf.push_back('\0');
+   if (!mkdtemp(buf.data()))
+      std::abort();
+   return buf.data();
+}
+
+std::string ReadFile(const std::string& path)
+{
+   std::ifstream in(path, std::ios::binary);
+   std::ostringstream s;
+   s << in.rdbuf();
+   return s.str();
+}
+
+bool FileExists(const std::string& path)
+{
+   struct stat st;
+   return stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+   std::vector<std::string> lines;
+   std::string::size_type start = 0;
+   while (start < text.size()) {
+      std::string::size_type end = text.find('\n', start);
+      if (end == std::string::npos) {
+         lines.push_back(text.substr(start));
+         break;
+      }
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+   }
+   return lines;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir)
+{
+   std::string scratch = MakeTempDir();
+   std::string outPath = scratch + "/stdout", errPath = scratch + "/stderr";
+
+   pid_t pid = fork();
+   if (pid == 0) {
+      int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      int in = open("/dev/null", O_RDONLY);
+      if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0)
+         _exit(127);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> args;
+      for (const std::string& a : argv)
+         args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+   }
+
+   ProgramRun run;
+   int wstatus = 0;
+   waitpid(pid, &wstatus, 0);
+   if (WIFEXITED(wstatus))
+      run.status = WEXITSTATUS(wstatus);
+   else if (WIFSIGNALED(wstatus))
+      run.signal = WTERMSIG(wstatus);
+   run.out = ReadFile(outPath);
+   run.err = ReadFile(errPath);
+   unlink(outPath.c_str());
+   unlink(errPath.c_str());
+   rmdir(scratch.c_str());
+   return run;
+}

@@ -1,0 +1,27 @@
+// Runs a program as a child process and collects what it did.
+#ifndef GRID_TESTS_RUN_PROGRAM_H
+#define GRID_TESTS_RUN_PROGRAM_H
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+   int status = -1;       // exit status, or -1 when killed by a signal
+   int signal = 0;        // the signal that ended it, if any
+   std::string out;       // standard output
+   std::string err;       // standard error
+};
+
+// argv[0] is the program path; the child runs in dir.
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir);
+
+// A fresh empty folder under the system's temporary folder.
+std::string MakeTempDir();
+
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Splits on '\n'; a final newline does not add an empty element.
+std::vector<std::string> Lines(const std::string& text);
+
+#endif
