@@ -1,0 +1,41 @@
+// The search over the powers g^e mod m of a primitive root: figure of merit,
+// the best record, and the scan of an exponent range.
+#ifndef GRID_SEARCH_H
+#define GRID_SEARCH_H
+
+#include <NTL/ZZ.h>
+
+#include <functional>
+
+const long MaxMeritDims = 8;
+
+// The best multiplier so far, at exponent e; merit 0 before the first.
+struct BestRecord {
+   NTL::ZZ exponent;
+   NTL::ZZ multiplier;
+   double merit = 0.0;
+};
+
+// What one scan covers.  factor is the Hermite table of m (slot t-1 for
+// dimension t).
+struct SearchRun {
+   NTL::ZZ m, g;
+   NTL::ZZ first, last;
+   long dims = MaxMeritDims;
+   const double* factor = nullptr;
+   bool abandon = true;     // stop a candidate once it cannot beat the best
+};
+
+// min(1, S_2, ..., S_dims).  With a bound, returns as soon as the running
+// minimum is at or below it: the value is then only known to be <= bound.
+double FigureOfMerit(const NTL::ZZ& m, const NTL::ZZ& a, const double* factor, long dims,
+                     double bound);
+
+// Examines every exponent e in first .. last coprime to m - 1, in order.
+// improved(best) is called for each candidate whose merit beats all before
+// it; progress(d) when d = e - first reaches 10, 100, 1000, ...
+void ScanExponents(BestRecord& best, const SearchRun& run,
+                   const std::function<void(const BestRecord&)>& improved,
+                   const std::function<void(const NTL::ZZ&)>& progress);
+
+#endif

@@ -1,0 +1,91 @@
+// gridhunt: the multiplier with the best spectral figure of merit among the
+// powers g^e mod m of the smallest primitive root g of a prime m.
+
+#include "CpuSeconds.h"
+#include "FatalError.h"
+#include "NormTables.h"
+#include "ParseBigInteger.h"
+#include "PrimitiveRoot.h"
+#include "ReportStream.h"
+#include "Search.h"
+
+#include <NTL/ZZ.h>
+#include <NTL/vector.h>
+
+#include <sstream>
+#include <string>
+
+using namespace NTL;
+
+namespace {
+
+void usage()
+{
+   ConsoleLine("gridhunt <output-file-name> <modul> <prime factors of modul-1>");
+}
+
+template <class T>
+std::string Text(const T& value)
+{
+   std::ostringstream s;
+   s << value;
+   return s.str();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+   InstallErrorHandler("gridhunt");
+   if (argc < 4) {
+      usage();
+      return 0;
+   }
+
+   ReportStream report;
+   OpenReport(report, argv[1]);
+
+   ZZ m = ParseBigInteger(argv[2]);
+   Vec<ZZ> factors;
+   for (int i = 3; i < argc; i++)
+      factors.append(ParseBigInteger(argv[i]));
+
+   std::string echo = Text(m);
+   for (long i = 0; i < factors.length(); i++)
+      echo += " " + Text(factors[i]);
+   ReportLine(report, echo);
+
+   // A listed number outside 2 .. m-1 has quotient 0 or 1 and rejects every g.
+   for (long i = 0; i < factors.length(); i++)
+      if (factors[i] < 2 || factors[i] > m - 1)
+         Fatal("factor " + Text(factors[i]) + " is not between 2 and the modulus minus 1");
+   ZZ g = FindPrimitiveRoot(m, factors);
+   if (IsZero(g))
+      Fatal("no primitive root of " + Text(m) + " passes the listed factors");
+   ConsoleLine("primitive root " + Text(g));
+
+   double factor[HermiteDims];
+   HermiteNormTable(factor, m);
+
+   SearchRun run;
+   run.m = m;
+   run.g = g;
+   run.first = 1;
+   run.last = 10000;
+   run.factor = factor;
+
+   BestRecord best;
+   ScanExponents(best, run,
+      [&](const BestRecord& b) {
+         ReportLine(report, "time\t" + Text(CpuSeconds()) + "\tn\t" + Text(b.exponent) +
+                    "\tl\t" + Text(b.multiplier) + "\t" + Text(b.merit));
+      },
+      [&](const ZZ& d) { ConsoleLine(Text(d) + "\t" + Text(CpuSeconds())); });
+
+   long seconds = CpuSeconds();
+   ConsoleLine("total time elapsed\t" + Text(seconds));
+   ReportLine(report, "time\t" + Text(seconds) + "\tl\t" + Text(best.multiplier) + "\t" +
+              Text(best.merit));
+   CloseReport(report);
+   return 0;
+}
