@@ -38,3 +38,19 @@ int ParseDimension(const char* text)
       return INT_MIN;
    return (int) value;
 }
+
+bool ParseStrictInteger(ZZ& x, const char* text)
+{
+   if (!text)
+      return false;
+   const char* p = text;
+   if (*p == '-')
+      p++;
+   if (!*p)
+      return false;
+   for (const char* q = p; *q; q++)
+      if (!std::isdigit((unsigned char) *q))
+         return false;
+   conv(x, text);
+   return true;
+}

@@ -14,4 +14,8 @@ NTL::ZZ ParseBigInteger(const char* text);
 // INT_MIN instead of being undefined.
 int ParseDimension(const char* text);
 
+// Strict reading for option values: optional '-', then decimal digits and
+// nothing else.  Returns false for anything else, the library untouched.
+bool ParseStrictInteger(NTL::ZZ& x, const char* text);
+
 #endif

@@ -7,11 +7,11 @@
 #include "ParseBigInteger.h"
 #include "ReportStream.h"
 #include "SpectralValue.h"
+#include "Text.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>
 
-#include <sstream>
 #include <string>
 
 using namespace NTL;
@@ -21,14 +21,6 @@ namespace {
 void usage()
 {
    ConsoleLine("gridmeter <output-file-name> <dim> <mult> <modul>");
-}
-
-template <class T>
-std::string Text(const T& value)
-{
-   std::ostringstream s;
-   s << value;
-   return s.str();
 }
 
 } // namespace

@@ -24,6 +24,7 @@ struct SearchRun {
    long dims = MaxMeritDims;
    const double* factor = nullptr;
    bool abandon = true;     // stop a candidate once it cannot beat the best
+   long jobs = 1;           // worker threads
 };
 
 // min(1, S_2, ..., S_dims).  With a bound, returns as soon as the running
@@ -31,9 +32,11 @@ struct SearchRun {
 double FigureOfMerit(const NTL::ZZ& m, const NTL::ZZ& a, const double* factor, long dims,
                      double bound);
 
-// Examines every exponent e in first .. last coprime to m - 1, in order.
-// improved(best) is called for each candidate whose merit beats all before
-// it; progress(d) when d = e - first reaches 10, 100, 1000, ...
+// Examines every exponent e in first .. last coprime to m - 1.  improved(best)
+// is called for each candidate whose merit beats every earlier exponent's;
+// progress(d) when d = e - first reaches 10, 100, 1000, ...  Both are called
+// from the calling thread, in increasing order of e, whatever the number of
+// jobs.
 void ScanExponents(BestRecord& best, const SearchRun& run,
                    const std::function<void(const BestRecord&)>& improved,
                    const std::function<void(const NTL::ZZ&)>& progress);

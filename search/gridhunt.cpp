@@ -3,16 +3,18 @@
 
 #include "CpuSeconds.h"
 #include "FatalError.h"
+#include "HuntOptions.h"
+#include "MergeReports.h"
 #include "NormTables.h"
 #include "ParseBigInteger.h"
 #include "PrimitiveRoot.h"
 #include "ReportStream.h"
 #include "Search.h"
+#include "Text.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
 
-#include <sstream>
 #include <string>
 
 using namespace NTL;
@@ -24,31 +26,38 @@ void usage()
    ConsoleLine("gridhunt <output-file-name> <modul> <prime factors of modul-1>");
 }
 
-template <class T>
-std::string Text(const T& value)
-{
-   std::ostringstream s;
-   s << value;
-   return s.str();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
    InstallErrorHandler("gridhunt");
-   if (argc < 4) {
+   HuntOptions options;
+   std::string error;
+   if (!ParseHuntOptions(options, error, argc, argv))
+      Fatal(error);
+   const std::vector<const char*>& args = options.positional;
+
+   if (options.merge) {
+      if (args.size() < 2) {
+         usage();
+         return 0;
+      }
+      MergeReports(args[0], std::vector<const char*>(args.begin() + 1, args.end()),
+                   options.dims);
+      return 0;
+   }
+   if (args.size() < 3) {
       usage();
       return 0;
    }
 
    ReportStream report;
-   OpenReport(report, argv[1]);
+   OpenReport(report, args[0]);
 
-   ZZ m = ParseBigInteger(argv[2]);
+   ZZ m = ParseBigInteger(args[1]);
    Vec<ZZ> factors;
-   for (int i = 3; i < argc; i++)
-      factors.append(ParseBigInteger(argv[i]));
+   for (size_t i = 2; i < args.size(); i++)
+      factors.append(ParseBigInteger(args[i]));
 
    std::string echo = Text(m);
    for (long i = 0; i < factors.length(); i++)
@@ -70,9 +79,11 @@ int main(int argc, char* argv[])
    SearchRun run;
    run.m = m;
    run.g = g;
-   run.first = 1;
-   run.last = 10000;
+   run.first = options.first;
+   run.last = options.last;
+   run.dims = options.dims;
    run.factor = factor;
+   run.jobs = options.jobs;
 
    BestRecord best;
    ScanExponents(best, run,

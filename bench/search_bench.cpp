@@ -1,0 +1,54 @@
+// The default search (exponents 1..10000, dimensions 2..8), computing every
+// dimension of every candidate against abandoning hopeless ones.
+#include "NormTables.h"
+#include "PrimitiveRoot.h"
+#include "Search.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace NTL;
+
+namespace {
+
+struct Prime { const char* m; std::vector<long> primes; const char* name; };
+
+const Prime Primes[] = {
+   {"2147483647", {2, 3, 7, 11, 31, 151, 331}, "2^31-1"},
+   {"2305843009213693951", {2, 3, 5, 7, 11, 13, 31, 41, 61, 151, 331, 1321}, "2^61-1"},
+   {"170141183460469231731687303715884105727",
+    {2, 3, 7, 19, 43, 73, 127, 337, 5419, 92737, 649657, 77158673929}, "2^127-1"},
+};
+
+void BM_DefaultSearch(benchmark::State& state)
+{
+   const Prime& p = Primes[state.range(0)];
+   SearchRun run;
+   run.m = conv<ZZ>(p.m);
+   Vec<ZZ> factors;
+   for (long q : p.primes) factors.append(ZZ(q));
+   run.g = FindPrimitiveRoot(run.m, factors);
+   run.first = 1;
+   run.last = 10000;
+   double factor[HermiteDims];
+   HermiteNormTable(factor, run.m);
+   run.factor = factor;
+   run.abandon = state.range(1) != 0;
+   for (auto _ : state) {
+      BestRecord best;
+      ScanExponents(best, run, [](const BestRecord&) {}, [](const ZZ&) {});
+      benchmark::DoNotOptimize(best.merit);
+   }
+   state.SetLabel(std::string(p.name) + (run.abandon ? " abandoning" : " full"));
+}
+
+} // namespace
+
+BENCHMARK(BM_DefaultSearch)
+   ->ArgsProduct({{0, 1, 2}, {0, 1}})
+   ->ArgNames({"modulus", "abandon"})
+   ->Unit(benchmark::kMillisecond)
+   ->Iterations(1)
+   ->Repetitions(3)
+   ->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
