@@ -142,3 +142,93 @@ TEST(Gridhunt, Failures)
       }
    }
 }
+
+namespace {
+
+// The report and console lines with every CPU-second field blanked.
+std::string WithoutSeconds(const std::string& text)
+{
+   std::string s = std::regex_replace(text, std::regex("(^|\n)time\t[0-9]+\t"), "$1time\t-\t");
+   s = std::regex_replace(s, std::regex("(^|\n)([0-9]+)\t[0-9]+(?=\n)"), "$1$2\t-");
+   return std::regex_replace(s, std::regex("total time elapsed\t[0-9]+"), "total time elapsed\t-");
+}
+
+} // namespace
+
+TEST(Gridhunt, JobsRangesAndDimsKeepTheOutput)
+{
+   std::string dir = MakeTempDir();
+   const std::vector<std::string> modulus = {"2147483647", "2", "3", "7", "11", "31", "151", "331"};
+   auto hunt = [&](std::vector<std::string> options, const std::string& out) {
+      options.push_back(out);
+      options.insert(options.end(), modulus.begin(), modulus.end());
+      ProgramRun run = Hunt(dir, options);
+      EXPECT_EQ(run.status, 0) << run.err;
+      return std::make_pair(WithoutSeconds(run.out), WithoutSeconds(ReadFile(dir + "/" + out)));
+   };
+   auto one = hunt({"--first", "1000", "--last", "41000", "--dims", "6"}, "one.txt");
+   auto many = hunt({"-j", "7", "--first=1000", "--last=41000", "--dims=6"}, "many.txt");
+   auto more = hunt({"-j13", "--jobs", "100000", "--first", "1000", "--last", "41000", "--dims", "6"},
+                    "more.txt");
+   EXPECT_EQ(one, many);
+   EXPECT_EQ(one, more);
+   EXPECT_EQ(one.first, "primitive root 7\n10\t-\n100\t-\n1000\t-\n10000\t-\ntotal time elapsed\t-\n");
+
+   // More threads than exponents.
+   auto tiny = hunt({"-j", "64", "--first", "3", "--last", "6"}, "tiny.txt");
+   EXPECT_EQ(tiny.second, "2147483647 2 3 7 11 31 151 331\ntime\t-\tn\t5\tl\t16807\t0.337513\n"
+                          "time\t-\tl\t16807\t0.337513\n");
+}
+
+TEST(Gridhunt, OptionsStopAtTheFirstPositionalArgument)
+{
+   std::string dir = MakeTempDir();
+   // After the report name, "-7" is the modulus, not an option.
+   ProgramRun run = Hunt(dir, {"r.txt", "-7", "2"});
+   EXPECT_EQ(run.status, 1);
+   EXPECT_EQ(run.err, "gridhunt: factor 2 is not between 2 and the modulus minus 1\n");
+   // "--" lets a report name start with a dash.
+   run = Hunt(dir, {"--last", "20", "--", "-r.txt", "23", "2", "11"});
+   EXPECT_EQ(run.status, 0) << run.err;
+   EXPECT_TRUE(FileExists(dir + "/-r.txt"));
+   // Options alone count no positional argument: usage.
+   run = Hunt(dir, {"-j", "4", "r.txt", "23"});
+   EXPECT_EQ(run.status, 0);
+   EXPECT_EQ(run.out, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
+}
+
+TEST(Gridhunt, BadOptionsAreRefusedBeforeAnyFile)
+{
+   struct Case { std::vector<std::string> options; std::string err; };
+   const Case cases[] = {
+      {{"-j", "0"}, "--jobs must be a whole number from 1 up, not '0'"},
+      {{"--jobs=-3"}, "--jobs must be a whole number from 1 up, not '-3'"},
+      {{"-jx"}, "--jobs must be a whole number from 1 up, not 'x'"},
+      {{"--jobs", "4.5"}, "--jobs must be a whole number from 1 up, not '4.5'"},
+      {{"--first", "0"}, "--first must be a whole number from 1 up, not '0'"},
+      {{"--last", ""}, "--last must be a whole number from 1 up, not ''"},
+      {{"--first", "20", "--last", "19"}, "--first 20 is above --last 19"},
+      {{"--first", "10001"}, "--first 10001 is above --last 10000"},
+      {{"--dims", "1"}, "--dims must be a whole number from 2 to 8, not '1'"},
+      {{"--dims", "9"}, "--dims must be a whole number from 2 to 8, not '9'"},
+      {{"--dims", "99999999999999999999999"},
+       "--dims must be a whole number from 2 to 8, not '99999999999999999999999'"},
+      {{"--frist", "3"}, "unknown option '--frist'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--merge=yes"}, "unknown option '--merge=yes'"},
+   };
+   for (const Case& c : cases) {
+      std::string dir = MakeTempDir();
+      std::vector<std::string> args = c.options;
+      for (const char* a : {"r.txt", "23", "2", "11"}) args.push_back(a);
+      ProgramRun run = Hunt(dir, args);
+      EXPECT_EQ(run.status, 1) << c.err;
+      EXPECT_EQ(run.err, "gridhunt: " + c.err + "\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_FALSE(FileExists(dir + "/r.txt")) << c.err;
+   }
+   std::string dir = MakeTempDir();
+   ProgramRun run = Hunt(dir, {"--dims"});
+   EXPECT_EQ(run.status, 1);
+   EXPECT_EQ(run.err, "gridhunt: option --dims needs a value\n");
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs the README's GNU parallel recipe, shrunk to a short range, and checks
+# the merged report against one run over the whole range.
+set -euo pipefail
+bin="$1"
+readme="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export PATH="$bin:$PATH" HOME="$work"
+
+recipe="$(sed -n '/<!-- parallel recipe -->/,/<!-- end of recipe -->/p' "$readme" |
+          sed '/^```/d; /<!--/d')"
+[ -n "$recipe" ] || { echo "no recipe found in $readme" >&2; exit 1; }
+recipe="${recipe/LAST=2147483646/LAST=24000}"
+recipe="${recipe/SHARDS=64/SHARDS=5}"
+bash -euo pipefail -c "$recipe" </dev/null
+
+gridhunt --last 24000 whole.txt 2147483647 2 3 7 11 31 151 331 >/dev/null
+blank() { sed -E 's/^time\t[0-9]+\t/time\t-\t/' "$1"; }
+diff <(blank whole.txt) <(blank merged.txt)
+[ "$(ls shard-*.txt | wc -l)" -eq 5 ]
+echo "merged report of 5 shards equals the single run"
