@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <numeric>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -43,7 +43,9 @@ struct Scan {
    unsigned long mWord, m1Word, gWord;
 
    std::atomic<long> next{0};
-   std::atomic<double> bound{0.0};
+   std::atomic<double> bound{0.0};           // best of the committed chunks
+   std::atomic<long> committedChunks{0};
+   std::unique_ptr<std::atomic<double>[]> chunkBest;   // best kept so far, by chunk
    std::mutex lock;
    std::condition_variable changed;
    long committed = 0;         // chunks below this are committed
@@ -62,9 +64,35 @@ long ChunkLength(const Scan& s, long k)
    return left < s.chunkSize ? conv<long>(left) : s.chunkSize;
 }
 
+// Binary gcd: shifts and subtractions instead of Euclid's divisions.
+unsigned long GcdWord(unsigned long u, unsigned long v)
+{
+   if (u == 0) return v;
+   if (v == 0) return u;
+   int shift = __builtin_ctzl(u | v);
+   u >>= __builtin_ctzl(u);
+   do {
+      v >>= __builtin_ctzl(v);
+      if (u > v) std::swap(u, v);
+      v -= u;
+   } while (v != 0);
+   return u << shift;
+}
+
 unsigned long MulModWord(unsigned long x, unsigned long y, unsigned long m)
 {
    return (unsigned long) ((unsigned __int128) x * y % m);
+}
+
+// The best merit known among exponents below chunk k: the committed chunks,
+// and whatever the chunks still in flight below k have kept so far.
+double SharedBound(const Scan& s, long k)
+{
+   double b = s.bound.load(std::memory_order_relaxed);
+   if (s.chunkBest)
+      for (long j = s.committedChunks.load(std::memory_order_relaxed); j < k; j++)
+         b = std::max(b, s.chunkBest[j].load(std::memory_order_relaxed));
+   return b;
 }
 
 void ScoreChunk(Scan& s, long k, Chunk& chunk)
@@ -72,7 +100,8 @@ void ScoreChunk(Scan& s, long k, Chunk& chunk)
    const SearchRun& run = *s.run;
    const ZZ start = ChunkStart(s, k);
    const long length = ChunkLength(s, k);
-   double localBest = 0.0;
+   double localBest = 0.0, shared = run.abandon ? SharedBound(s, k) : 0.0;
+   long sinceRefresh = 0;
 
    // g^e from g^(e-1) by one multiplication; the gcd in machine words when
    // everything fits.  Both give exactly PowerMod's and GCD's values.
@@ -83,18 +112,25 @@ void ScoreChunk(Scan& s, long k, Chunk& chunk)
       eWord = conv<unsigned long>(start);
    }
    for (long i = 0; i < length; i++) {
-      bool admissible = s.wordSized ? std::gcd(eWord + i, s.m1Word) == 1
+      bool admissible = s.wordSized ? GcdWord(eWord + i, s.m1Word) == 1
                                     : GCD(e, s.m1) == 1;
       if (admissible) {
          if (s.wordSized)
             conv(a, aWord);
          double bound = -1.0;
-         if (run.abandon)
-            bound = std::max(localBest, s.bound.load(std::memory_order_relaxed));
+         if (run.abandon) {
+            if (++sinceRefresh == 16) {
+               shared = SharedBound(s, k);
+               sinceRefresh = 0;
+            }
+            bound = std::max(localBest, shared);
+         }
          double merit = FigureOfMerit(run.m, a, run.factor, run.dims, bound);
          if (merit > bound) {
             chunk.survivors.push_back(Survivor{i, a, merit});
             localBest = std::max(localBest, merit);
+            if (s.chunkBest)
+               s.chunkBest[k].store(localBest, std::memory_order_relaxed);
          }
       }
       if (s.wordSized)
@@ -211,6 +247,11 @@ void ScanExponents(BestRecord& best, const SearchRun& run,
 
    s.window = 4 * workers;
    s.slots.resize(s.window);
+   if (s.chunks <= (1L << 26)) {
+      s.chunkBest.reset(new std::atomic<double>[s.chunks]);
+      for (long k = 0; k < s.chunks; k++)
+         s.chunkBest[k].store(0.0);
+   }
    std::vector<std::thread> threads;
    for (long i = 0; i < workers; i++) {
       try {
@@ -237,6 +278,7 @@ void ScanExponents(BestRecord& best, const SearchRun& run,
          std::lock_guard<std::mutex> hold(s.lock);
          s.committed = k + 1;
       }
+      s.committedChunks.store(k + 1, std::memory_order_relaxed);
       s.changed.notify_all();
    }
    for (std::thread& t : threads)
