@@ -23,24 +23,79 @@ void usage()
    ConsoleLine("gridmeter <output-file-name> <dim> <mult> <modul>");
 }
 
+void help()
+{
+   usage();
+   ConsoleLine("");
+   ConsoleLine("Writes the normalized spectral value of x(n+1) = mult * x(n) mod modul in every");
+   ConsoleLine("dimension from 2 to dim (at most 24) to the report file.");
+   ConsoleLine("");
+   ConsoleLine("Options (before the positional arguments):");
+   ConsoleLine("  --exact     values from the true shortest vectors, not LLL estimates");
+   ConsoleLine("  --help      show this text");
+   ConsoleLine("  --version   show the version");
+}
+
+struct MeterOptions {
+   bool exact = false, help = false, version = false;
+   int first = 1;   // index of the first positional argument
+};
+
+// Options come first; "--" or the first non-option ends them, so that a
+// negative dimension or multiplier stays an argument.
+MeterOptions ParseMeterOptions(int argc, char* argv[])
+{
+   MeterOptions o;
+   int& i = o.first;
+   for (; i < argc; i++) {
+      std::string arg = argv[i];
+      if (arg == "--") {
+         i++;
+         break;
+      }
+      if (arg.size() < 2 || arg[0] != '-')
+         break;
+      if (arg == "--exact")
+         o.exact = true;
+      else if (arg == "--help" || arg == "-h")
+         o.help = true;
+      else if (arg == "--version")
+         o.version = true;
+      else
+         Fatal("unknown option '" + arg + "'");
+   }
+   return o;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
    InstallErrorHandler("gridmeter");
-   if (argc < 5) {
+   MeterOptions options = ParseMeterOptions(argc, argv);
+   if (options.help) {
+      help();
+      return 0;
+   }
+   if (options.version) {
+      ConsoleLine(std::string("gridmeter ") + GRID_VERSION);
+      return 0;
+   }
+   char** args = argv + options.first;
+   if (argc - options.first < 4) {
       usage();
       return 0;
    }
 
    ReportStream report;
-   OpenReport(report, argv[1]);
+   OpenReport(report, args[0]);
 
-   int dim = ParseDimension(argv[2]);
+   int dim = ParseDimension(args[1]);
    if (dim > DensityDims)
-      Fatal(std::string("dimension ") + argv[2] + " is above " + Text(DensityDims) + ", the highest supported");
-   ZZ a = ParseBigInteger(argv[3]);
-   ZZ m = ParseBigInteger(argv[4]);
+      Fatal(std::string("dimension ") + args[1] + " is above " + Text(DensityDims) +
+            ", the highest supported");
+   ZZ a = ParseBigInteger(args[2]);
+   ZZ m = ParseBigInteger(args[3]);
 
    const std::string rule(62, '=');
    ReportLine(report, rule);

@@ -89,6 +89,15 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
       else if (name == "--merge" && !attached) {
          o.merge = true;
       }
+      else if (name == "--exact" && !attached) {
+         o.exact = true;
+      }
+      else if ((name == "--help" || name == "-h") && !attached) {
+         o.help = true;
+      }
+      else if (name == "--version" && !attached) {
+         o.version = true;
+      }
       else {
          error = "unknown option '" + std::string(arg) + "'";
          return false;

@@ -15,6 +15,8 @@ struct HuntOptions {
    NTL::ZZ first{1}, last{10000};
    long dims = 8;
    bool merge = false;
+   bool exact = false;      // merits from the true shortest vectors
+   bool help = false, version = false;
    std::vector<const char*> positional;
 };
 

@@ -26,6 +26,27 @@ void usage()
    ConsoleLine("gridhunt <output-file-name> <modul> <prime factors of modul-1>");
 }
 
+void help()
+{
+   usage();
+   ConsoleLine("gridhunt --merge [--dims T] [--exact] <output-file-name> <shard-report>...");
+   ConsoleLine("");
+   ConsoleLine("Searches the multipliers g^e mod m, g the smallest primitive root of the prime m");
+   ConsoleLine("and e coprime to m-1, for the best spectral figure of merit: the smallest");
+   ConsoleLine("normalized spectral value over dimensions 2..T. Each improvement is logged to");
+   ConsoleLine("the report file as it is found.");
+   ConsoleLine("");
+   ConsoleLine("Options (before the positional arguments):");
+   ConsoleLine("  -j, --jobs N   worker threads (default 1)");
+   ConsoleLine("  --first E      first exponent (default 1)");
+   ConsoleLine("  --last E       last exponent (default 10000)");
+   ConsoleLine("  --dims T       highest dimension of the figure of merit, 2..8 (default 8)");
+   ConsoleLine("  --exact        merits from the true shortest vectors, not LLL estimates");
+   ConsoleLine("  --merge        merge shard reports into one report");
+   ConsoleLine("  --help         show this text");
+   ConsoleLine("  --version      show the version");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -36,6 +57,14 @@ int main(int argc, char* argv[])
    if (!ParseHuntOptions(options, error, argc, argv))
       Fatal(error);
    const std::vector<const char*>& args = options.positional;
+   if (options.help) {
+      help();
+      return 0;
+   }
+   if (options.version) {
+      ConsoleLine(std::string("gridhunt ") + GRID_VERSION);
+      return 0;
+   }
 
    if (options.merge) {
       if (args.size() < 2) {

@@ -232,3 +232,16 @@ TEST(Gridhunt, BadOptionsAreRefusedBeforeAnyFile)
    EXPECT_EQ(run.status, 1);
    EXPECT_EQ(run.err, "gridhunt: option --dims needs a value\n");
 }
+
+TEST(Gridhunt, HelpAndVersion)
+{
+   std::string dir = MakeTempDir();
+   ProgramRun run = Hunt(dir, {"--help"});
+   EXPECT_EQ(run.status, 0);
+   EXPECT_EQ(run.out.rfind("gridhunt <output-file-name> <modul> <prime factors of modul-1>\n", 0), 0u);
+   for (const char* option : {"--jobs", "--first", "--last", "--dims", "--merge", "--exact"})
+      EXPECT_NE(run.out.find(option), std::string::npos) << option;
+   run = Hunt(dir, {"--version"});
+   EXPECT_EQ(run.status, 0);
+   EXPECT_TRUE(std::regex_match(run.out, std::regex("gridhunt [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+}

@@ -242,3 +242,24 @@ TEST(Gridmeter, UnwritableFolder)
    EXPECT_EQ(run.status, 1);
    EXPECT_EQ(run.err, "gridmeter: cannot open report file 'locked/r.txt': Permission denied\n");
 }
+
+TEST(Gridmeter, HelpVersionAndOptions)
+{
+   std::string dir = MakeTempDir();
+   ProgramRun run = Meter(dir, {"--help"});
+   EXPECT_EQ(run.status, 0);
+   EXPECT_EQ(run.out.rfind("gridmeter <output-file-name> <dim> <mult> <modul>\n", 0), 0u);
+   EXPECT_NE(run.out.find("--exact"), std::string::npos);
+   run = Meter(dir, {"--version"});
+   EXPECT_EQ(run.status, 0);
+   EXPECT_TRUE(std::regex_match(run.out, std::regex("gridmeter [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+
+   run = Meter(dir, {"--bogus", "r.txt", "2", "3", "7"});
+   EXPECT_EQ(run.status, 1);
+   EXPECT_EQ(run.err, "gridmeter: unknown option '--bogus'\n");
+   EXPECT_FALSE(FileExists(dir + "/r.txt"));
+
+   run = Meter(dir, {"--", "-r.txt", "2", "3", "7"});
+   EXPECT_EQ(run.status, 0) << run.err;
+   EXPECT_EQ(Lines(ReadFile(dir + "/-r.txt")).size(), 10u);   // 7 + 1 + 2
+}
