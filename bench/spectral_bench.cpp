@@ -1,5 +1,6 @@
 // SpectralValue per dimension on moduli of 31, 64 and 127 bits.
 #include "NormTables.h"
+#include "SmallReduction.h"
 #include "SpectralValue.h"
 
 #include <benchmark/benchmark.h>
@@ -38,5 +39,25 @@ void Dimensions(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_SpectralValue)->Apply(Dimensions)->ArgNames({"modulus", "t"});
+
+// Dimension 2 of a 31-bit generator, the library's reduction against its
+// replay in machine integers.
+void BM_Dimension2(benchmark::State& state)
+{
+   unsigned long m = 2147483647, a = 742938285;
+   bool small = state.range(0) != 0;
+   for (auto _ : state) {
+      a = a * 48271 % m;   // a new multiplier every time
+      if (small)
+         benchmark::DoNotOptimize(ReducedShortestSquare2(m, a));
+      else {
+         Mat<ZZ> B = DualBasis(conv<ZZ>(m), conv<ZZ>(a), 2);
+         benchmark::DoNotOptimize(ReducedShortestSquare(B));
+      }
+   }
+   state.SetLabel(small ? "128-bit replay" : "library LLL");
+}
+
+BENCHMARK(BM_Dimension2)->Arg(0)->Arg(1)->ArgName("replay");
 
 BENCHMARK_MAIN();
