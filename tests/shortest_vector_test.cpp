@@ -54,7 +54,7 @@ ZZ FplllSquare(const ZZ& m, const ZZ& a, long t)
    fplll::ZZ_mat<mpz_t> A(t, t);
    for (long i = 0; i < t; i++)
       for (long j = 0; j < t; j++) {
-         ZZ x = j == 0 ? B[i][j] % m : B[i][j];
+         ZZ x = i > 0 && j == 0 ? B[i][j] % m : B[i][j];
          std::ostringstream s;
          s << x;
          mpz_set_str(A[i][j].get_data(), s.str().c_str(), 10);
