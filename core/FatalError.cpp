@@ -2,6 +2,7 @@
 
 #include <NTL/tools.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 namespace {
 
 const char* tool = "gridtools";
+std::atomic<bool> statusLine{false};
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -52,6 +54,11 @@ void Fatal(const std::string& message)
 {
    // One write keeps the line whole even if another thread fails at once;
    // _exit leaves other threads and static objects alone.
-   WriteAll(STDERR_FILENO, std::string(tool) + ": " + message + "\n");
+   WriteAll(STDERR_FILENO, std::string(statusLine ? "\r\033[K" : "") + tool + ": " + message + "\n");
    _exit(1);
+}
+
+void SetStatusLine(bool shown)
+{
+   statusLine = shown;
 }

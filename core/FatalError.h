@@ -15,4 +15,8 @@ const char* ToolName();
 
 [[noreturn]] void Fatal(const std::string& message);
 
+// Whether a live status line is on the terminal: a message then clears it
+// first, so that it stands on a line of its own.
+void SetStatusLine(bool shown);
+
 #endif

@@ -143,9 +143,12 @@ void ScoreChunk(Scan& s, long k, Chunk& chunk)
    chunk.done = true;
 }
 
+typedef std::function<void(const BestRecord&)> Improved;
+typedef std::function<void(const ZZ&)> Progress;
+typedef std::function<void(const ZZ&, double)> Advanced;
+
 void Commit(Scan& s, long k, Chunk& chunk, BestRecord& best, ZZ& threshold,
-            const std::function<void(const BestRecord&)>& improved,
-            const std::function<void(const ZZ&)>& progress)
+            const Improved& improved, const Progress& progress, const Advanced& advanced)
 {
    const ZZ start = ChunkStart(s, k);
    const ZZ firstD = start - s.run->first;
@@ -169,18 +172,19 @@ void Commit(Scan& s, long k, Chunk& chunk, BestRecord& best, ZZ& threshold,
       progress(threshold);
       threshold *= 10;
    }
+   if (advanced)
+      advanced(lastD + 1, best.merit);
    chunk.survivors.clear();
    chunk.done = false;
 }
 
-void ScanInOrder(Scan& s, BestRecord& best, ZZ& threshold,
-                 const std::function<void(const BestRecord&)>& improved,
-                 const std::function<void(const ZZ&)>& progress)
+void ScanInOrder(Scan& s, BestRecord& best, ZZ& threshold, const Improved& improved,
+                 const Progress& progress, const Advanced& advanced)
 {
    Chunk chunk;
    for (long k = 0; k < s.chunks; k++) {
       ScoreChunk(s, k, chunk);
-      Commit(s, k, chunk, best, threshold, improved, progress);
+      Commit(s, k, chunk, best, threshold, improved, progress, advanced);
       s.bound = best.merit;
    }
 }
@@ -210,9 +214,8 @@ void Worker(Scan& s)
 
 } // namespace
 
-void ScanExponents(BestRecord& best, const SearchRun& run,
-                   const std::function<void(const BestRecord&)>& improved,
-                   const std::function<void(const ZZ&)>& progress)
+void ScanExponents(BestRecord& best, const SearchRun& run, const Improved& improved,
+                   const Progress& progress, const Advanced& advanced)
 {
    Scan s;
    s.run = &run;
@@ -241,7 +244,7 @@ void ScanExponents(BestRecord& best, const SearchRun& run,
    ZZ threshold(10);
    long workers = std::min<long>(jobs, s.chunks);
    if (workers <= 1) {
-      ScanInOrder(s, best, threshold, improved, progress);
+      ScanInOrder(s, best, threshold, improved, progress, advanced);
       return;
    }
 
@@ -261,7 +264,7 @@ void ScanExponents(BestRecord& best, const SearchRun& run,
       }
    }
    if (threads.empty()) {
-      ScanInOrder(s, best, threshold, improved, progress);
+      ScanInOrder(s, best, threshold, improved, progress, advanced);
       return;
    }
 
@@ -272,7 +275,7 @@ void ScanExponents(BestRecord& best, const SearchRun& run,
          chunk = &s.slots[k % s.window];
          s.changed.wait(hold, [&] { return chunk->done; });
       }
-      Commit(s, k, *chunk, best, threshold, improved, progress);
+      Commit(s, k, *chunk, best, threshold, improved, progress, advanced);
       s.bound = best.merit;
       {
          std::lock_guard<std::mutex> hold(s.lock);

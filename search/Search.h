@@ -36,9 +36,11 @@ double FigureOfMerit(const NTL::ZZ& m, const NTL::ZZ& a, const double* factor, l
 // is called for each candidate whose merit beats every earlier exponent's;
 // progress(d) when d = e - first reaches 10, 100, 1000, ...  Both are called
 // from the calling thread, in increasing order of e, whatever the number of
-// jobs.
+// jobs.  advanced(done, best merit), if given, follows every committed stretch
+// of exponents.
 void ScanExponents(BestRecord& best, const SearchRun& run,
                    const std::function<void(const BestRecord&)>& improved,
-                   const std::function<void(const NTL::ZZ&)>& progress);
+                   const std::function<void(const NTL::ZZ&)>& progress,
+                   const std::function<void(const NTL::ZZ&, double)>& advanced = nullptr);
 
 #endif

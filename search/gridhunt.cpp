@@ -4,6 +4,7 @@
 #include "CpuSeconds.h"
 #include "FatalError.h"
 #include "HuntOptions.h"
+#include "LiveProgress.h"
 #include "MergeReports.h"
 #include "NormTables.h"
 #include "ParseBigInteger.h"
@@ -115,12 +116,19 @@ int main(int argc, char* argv[])
    run.jobs = options.jobs;
 
    BestRecord best;
+   LiveProgress live;
+   StartLiveProgress(live, run.last - run.first + 1);
    ScanExponents(best, run,
       [&](const BestRecord& b) {
          ReportLine(report, "time\t" + Text(CpuSeconds()) + "\tn\t" + Text(b.exponent) +
                     "\tl\t" + Text(b.multiplier) + "\t" + Text(b.merit));
       },
-      [&](const ZZ& d) { ConsoleLine(Text(d) + "\t" + Text(CpuSeconds())); });
+      [&](const ZZ& d) {
+         EndLiveProgress(live);
+         ConsoleLine(Text(d) + "\t" + Text(CpuSeconds()));
+      },
+      [&](const ZZ& done, double merit) { UpdateLiveProgress(live, done, merit); });
+   EndLiveProgress(live);
 
    long seconds = CpuSeconds();
    ConsoleLine("total time elapsed\t" + Text(seconds));
