@@ -86,3 +86,35 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& d
    rmdir(scratch.c_str());
    return run;
 }
+
+int StartProgram(const std::vector<std::string>& argv, const std::string& dir)
+{
+   pid_t pid = fork();
+   if (pid == 0) {
+      int null = open("/dev/null", O_RDWR);
+      if (null < 0 || chdir(dir.c_str()) != 0)
+         _exit(127);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::vector<char*> args;
+      for (const std::string& a : argv)
+         args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+   }
+   return pid;
+}
+
+ProgramRun WaitProgram(int pid)
+{
+   ProgramRun run;
+   int wstatus = 0;
+   waitpid(pid, &wstatus, 0);
+   if (WIFEXITED(wstatus))
+      run.status = WEXITSTATUS(wstatus);
+   else if (WIFSIGNALED(wstatus))
+      run.signal = WTERMSIG(wstatus);
+   return run;
+}

@@ -15,6 +15,12 @@ struct ProgramRun {
 // argv[0] is the program path; the child runs in dir.
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir);
 
+// Starts the program in dir with its output thrown away; returns its pid.
+int StartProgram(const std::vector<std::string>& argv, const std::string& dir);
+
+// Waits for the child; fills status and signal as RunProgram does.
+ProgramRun WaitProgram(int pid);
+
 // A fresh empty folder under the system's temporary folder.
 std::string MakeTempDir();
 

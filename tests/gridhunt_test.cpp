@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <numeric>
 #include <regex>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -244,4 +246,30 @@ TEST(Gridhunt, HelpAndVersion)
    run = Hunt(dir, {"--version"});
    EXPECT_EQ(run.status, 0);
    EXPECT_TRUE(std::regex_match(run.out, std::regex("gridhunt [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+}
+
+// Interrupted at any moment, a search leaves complete report lines only:
+// each line reaches the file in one write.
+TEST(Gridhunt, InterruptedSearchLeavesCompleteLines)
+{
+   for (int sig : {SIGINT, SIGTERM}) {
+      std::string dir = MakeTempDir();
+      int pid = StartProgram({GRIDHUNT_PATH, "-j", "3", "--last", "2000000000", "r.txt",
+                              "2147483647", "2", "3", "7", "11", "31", "151", "331"}, dir);
+      // Wait for a few improvement lines, then interrupt.
+      for (int i = 0; i < 200 && Lines(ReadFile(dir + "/r.txt")).size() < 6; i++)
+         usleep(10000);
+      usleep(20000);
+      kill(pid, sig);
+      ProgramRun run = WaitProgram(pid);
+      EXPECT_EQ(run.signal, sig);
+      std::string text = ReadFile(dir + "/r.txt");
+      ASSERT_FALSE(text.empty());
+      EXPECT_EQ(text.back(), '\n');
+      std::vector<std::string> lines = Lines(text);
+      EXPECT_EQ(lines[0], "2147483647 2 3 7 11 31 151 331");
+      std::regex improvement("time\t[0-9]+\tn\t[0-9]+\tl\t[0-9]+\t[0-9.e-]+");
+      for (size_t i = 1; i < lines.size(); i++)
+         EXPECT_TRUE(std::regex_match(lines[i], improvement)) << lines[i];
+   }
 }
