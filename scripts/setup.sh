@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libntl-dev libgmp-dev libfplll-dev
-          libgtest-dev libbenchmark-dev parallel)
+          libgtest-dev libbenchmark-dev parallel man-db bc clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
