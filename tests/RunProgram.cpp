@@ -1,5 +1,6 @@
 #include "RunProgram.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -49,7 +50,7 @@ std::vector<std::string> Lines(const std::string& text)
    return lines;
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir)
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir, double limit)
 {
    std::string scratch = MakeTempDir();
    std::string outPath = scratch + "/stdout", errPath = scratch + "/stderr";
@@ -74,7 +75,19 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& d
 
    ProgramRun run;
    int wstatus = 0;
-   waitpid(pid, &wstatus, 0);
+   if (limit > 0) {
+      for (double waited = 0; waitpid(pid, &wstatus, WNOHANG) == 0; waited += 0.005) {
+         if (waited > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            run.timedOut = true;
+            break;
+         }
+         usleep(5000);
+      }
+   }
+   else
+      waitpid(pid, &wstatus, 0);
    if (WIFEXITED(wstatus))
       run.status = WEXITSTATUS(wstatus);
    else if (WIFSIGNALED(wstatus))

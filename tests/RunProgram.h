@@ -10,10 +10,13 @@ struct ProgramRun {
    int signal = 0;        // the signal that ended it, if any
    std::string out;       // standard output
    std::string err;       // standard error
+   bool timedOut = false; // killed after the time limit
 };
 
-// argv[0] is the program path; the child runs in dir.
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir);
+// argv[0] is the program path; the child runs in dir.  With a limit in
+// seconds, a child still running then is killed and marked timedOut.
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir,
+                      double limit = 0);
 
 // Starts the program in dir with its output thrown away; returns its pid.
 int StartProgram(const std::vector<std::string>& argv, const std::string& dir);
