@@ -1,0 +1,109 @@
+#include "NormTables.h"
+#include "ShortestVector.h"
+
+#include <NTL/ZZ.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+using namespace NTL;
+
+namespace {
+
+const long Multipliers = 4096;
+
+std::vector<ZZ> RandomMultipliers(const ZZ& m)
+{
+   std::mt19937_64 rng(1);
+   std::vector<ZZ> a(Multipliers);
+   for (ZZ& x : a) {
+      ZZ r(0);
+      for (int i = 0; i < 4; i++) {
+         r <<= 64;
+         r += conv<ZZ>((unsigned long) rng());
+      }
+      x = r % m;
+   }
+   return a;
+}
+
+// The squared length of normalized value 0.8: what a search rejects below.
+ZZ SearchBound(const ZZ& m, long t)
+{
+   double factor[DensityDims];
+   DensityNormTable(factor, m);
+   double length = 0.8 / factor[t - 1];
+   return conv<ZZ>(std::floor(length * length));
+}
+
+void Bounded(benchmark::State& state, const ZZ& m)
+{
+   long t = state.range(0);
+   std::vector<ZZ> a = RandomMultipliers(m);
+   ZZ bound = SearchBound(m, t), square;
+   long i = 0, kept = 0, calls = 0;
+   for (auto _ : state) {
+      bool above = ExactShortestSquareAbove(square, m, a[i], t, bound);
+      benchmark::DoNotOptimize(above);
+      kept += above;
+      calls++;
+      i = (i + 1) % Multipliers;
+   }
+   state.counters["kept"] = calls ? (double) kept / calls : 0;
+}
+
+void Unbounded(benchmark::State& state, const ZZ& m)
+{
+   long t = state.range(0);
+   std::vector<ZZ> a = RandomMultipliers(m);
+   long i = 0;
+   for (auto _ : state) {
+      ZZ square = ExactShortestSquare(m, a[i], t);
+      benchmark::DoNotOptimize(square);
+      i = (i + 1) % Multipliers;
+   }
+}
+
+// Every dimension 2 .. 24 of one multiplier.
+void AllDimensions(benchmark::State& state, const ZZ& m)
+{
+   std::vector<ZZ> a = RandomMultipliers(m);
+   long i = 0;
+   for (auto _ : state) {
+      for (long t = 2; t <= ShortestDims; t++) {
+         ZZ square = ExactShortestSquare(m, a[i], t);
+         benchmark::DoNotOptimize(square);
+      }
+      i = (i + 1) % Multipliers;
+   }
+}
+
+const ZZ Mersenne31 = power2_ZZ(31) - 1;
+const ZZ Mersenne61 = power2_ZZ(61) - 1;
+const ZZ Prime64 = conv<ZZ>("18446744073709551557");
+const ZZ Mersenne127 = power2_ZZ(127) - 1;
+
+void BM_Bounded31(benchmark::State& s) { Bounded(s, Mersenne31); }
+void BM_Unbounded31(benchmark::State& s) { Unbounded(s, Mersenne31); }
+void BM_Bounded61(benchmark::State& s) { Bounded(s, Mersenne61); }
+void BM_Unbounded61(benchmark::State& s) { Unbounded(s, Mersenne61); }
+void BM_Unbounded64(benchmark::State& s) { Unbounded(s, Prime64); }
+void BM_Unbounded127(benchmark::State& s) { Unbounded(s, Mersenne127); }
+void BM_AllDimensions64(benchmark::State& s) { AllDimensions(s, Prime64); }
+void BM_AllDimensions127(benchmark::State& s) { AllDimensions(s, Mersenne127); }
+
+} // namespace
+
+BENCHMARK(BM_Bounded31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unbounded31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bounded61)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unbounded61)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unbounded64)->DenseRange(2, 24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unbounded127)->DenseRange(2, 24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AllDimensions64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllDimensions127)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
