@@ -2,6 +2,7 @@
 // dimension from 2 up to a chosen one.
 
 #include "CpuSeconds.h"
+#include "ExactValue.h"
 #include "FatalError.h"
 #include "NormTables.h"
 #include "ParseBigInteger.h"
@@ -103,7 +104,7 @@ int main(int argc, char* argv[])
    ReportLine(report, "Multiplikator:\t\t" + Text(a));
    ReportLine(report, "Dimension bis:\t\t" + Text(dim));
    ReportLine(report, rule);
-   ReportLine(report, "[k]\t[dim]\t[n_spect]\t");
+   ReportLine(report, options.exact ? "[k]\t[dim]\t[n_exact]\t" : "[k]\t[dim]\t[n_spect]\t");
    ReportLine(report, "");
 
    double factor[DensityDims];
@@ -113,8 +114,11 @@ int main(int argc, char* argv[])
    Mat<ZZ> size;
    size.SetDims(dim, dim);
 
-   for (long t = 2; t <= dim; t++)
-      ReportLine(report, Text(t) + "\t" + Text(SpectralValue(m, a, t, factor[t - 1])));
+   for (long t = 2; t <= dim; t++) {
+      double value = options.exact ? ExactSpectralValue(m, a, t, factor[t - 1])
+                                   : SpectralValue(m, a, t, factor[t - 1]);
+      ReportLine(report, Text(t) + "\t" + Text(value));
+   }
 
    long seconds = CpuSeconds();
    ConsoleLine("total time elapsed\t" + Text(seconds));

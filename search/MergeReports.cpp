@@ -92,7 +92,7 @@ std::vector<std::string> ReadLines(Shard& s)
    return Split(text, '\n');
 }
 
-void ReadShard(Shard& s, long dims)
+void ReadShard(Shard& s, long dims, bool exact)
 {
    std::vector<std::string> lines = ReadLines(s);
 
@@ -134,10 +134,11 @@ void ReadShard(Shard& s, long dims)
          if (GCD(e, s.m - 1) != 1 || entry.a != PowerMod(g, e, s.m))
             Refuse(s, at, "multiplier " + f[5] + " is not " + Text(g) + "^" + f[3] +
                           " mod " + Text(s.m) + " for an admissible exponent");
-         entry.merit = FigureOfMerit(s.m, entry.a, factor, dims, -1.0);
+         entry.merit = FigureOfMerit(s.m, entry.a, factor, dims, -1.0, exact);
          if (Text(entry.merit) != f[6])
             Refuse(s, at, "merit " + f[6] + " of multiplier " + f[5] + " does not match --dims " +
-                          Text(dims) + ", which gives " + Text(entry.merit));
+                          Text(dims) + (exact ? " --exact" : "") + ", which gives " +
+                          Text(entry.merit));
          if (entry.merit <= last.merit)
             Refuse(s, at, "merit does not improve on the line before");
          s.lines[e] = entry;
@@ -160,12 +161,12 @@ void ReadShard(Shard& s, long dims)
 
 } // namespace
 
-void MergeReports(const char* out, const std::vector<const char*>& paths, long dims)
+void MergeReports(const char* out, const std::vector<const char*>& paths, long dims, bool exact)
 {
    std::vector<Shard> shards(paths.size());
    for (size_t i = 0; i < paths.size(); i++) {
       shards[i].path = paths[i];
-      ReadShard(shards[i], dims);
+      ReadShard(shards[i], dims, exact);
       if (shards[i].m != shards[0].m || shards[i].factors != shards[0].factors)
          Fatal("shard reports disagree on modulus and factors: '" + shards[0].echo +
                "' in " + shards[0].path + ", '" + shards[i].echo + "' in " + shards[i].path);

@@ -102,6 +102,7 @@ void ScoreChunk(Scan& s, long k, Chunk& chunk)
    const long length = ChunkLength(s, k);
    double localBest = 0.0, shared = run.abandon ? SharedBound(s, k) : 0.0;
    long sinceRefresh = 0;
+   SquareBounds squares;
 
    // g^e from g^(e-1) by one multiplication; the gcd in machine words when
    // everything fits.  Both give exactly PowerMod's and GCD's values.
@@ -125,7 +126,7 @@ void ScoreChunk(Scan& s, long k, Chunk& chunk)
             }
             bound = std::max(localBest, shared);
          }
-         double merit = FigureOfMerit(run.m, a, run.factor, run.dims, bound);
+         double merit = FigureOfMerit(run.m, a, run.factor, run.dims, bound, run.exact, &squares);
          if (merit > bound) {
             chunk.survivors.push_back(Survivor{i, a, merit});
             localBest = std::max(localBest, merit);

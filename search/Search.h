@@ -25,12 +25,23 @@ struct SearchRun {
    const double* factor = nullptr;
    bool abandon = true;     // stop a candidate once it cannot beat the best
    long jobs = 1;           // worker threads
+   bool exact = false;      // S_t from the true shortest vector
 };
 
-// min(1, S_2, ..., S_dims).  With a bound, returns as soon as the running
-// minimum is at or below it: the value is then only known to be <= bound.
+// The squared lengths at or below which S_t is at or below a merit bound,
+// kept per thread while the bound stays put.
+struct SquareBounds {
+   double merit[MaxMeritDims + 1];
+   NTL::ZZ square[MaxMeritDims + 1];
+   SquareBounds() { for (double& b : merit) b = -1; }
+};
+
+// min(1, S_2, ..., S_dims), S_t the estimate of the shortest reduced row or,
+// when exact, the value of the true shortest vector.  With a bound >= 0, it
+// returns as soon as the running minimum is known to be at or below it: the
+// result is then only known to be <= bound.  Exact bounds need a cache.
 double FigureOfMerit(const NTL::ZZ& m, const NTL::ZZ& a, const double* factor, long dims,
-                     double bound);
+                     double bound, bool exact = false, SquareBounds* cache = nullptr);
 
 // Examines every exponent e in first .. last coprime to m - 1.  improved(best)
 // is called for each candidate whose merit beats every earlier exponent's;

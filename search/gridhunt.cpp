@@ -73,7 +73,7 @@ int main(int argc, char* argv[])
          return 0;
       }
       MergeReports(args[0], std::vector<const char*>(args.begin() + 1, args.end()),
-                   options.dims);
+                   options.dims, options.exact);
       return 0;
    }
    if (args.size() < 3) {
@@ -114,6 +114,7 @@ int main(int argc, char* argv[])
    run.dims = options.dims;
    run.factor = factor;
    run.jobs = options.jobs;
+   run.exact = options.exact;
 
    BestRecord best;
    LiveProgress live;

@@ -263,3 +263,35 @@ TEST(Gridmeter, HelpVersionAndOptions)
    EXPECT_EQ(run.status, 0) << run.err;
    EXPECT_EQ(Lines(ReadFile(dir + "/-r.txt")).size(), 10u);   // 7 + 1 + 2
 }
+
+// Exact mode: true shortest vectors, labelled as such; only a mod m matters.
+// The values of 742938285 are those tabulated by Fishman and Moore (1986).
+TEST(Gridmeter, ExactValues)
+{
+   std::string dir = MakeTempDir();
+   ProgramRun run = Meter(dir, {"--exact", "r.txt", "24", "742938285", "2147483647"});
+   ASSERT_EQ(run.status, 0) << run.err;
+   Report r = ParseReport(ReadFile(dir + "/r.txt"));
+   std::vector<std::string> header = Header("2147483647", "742938285", "24");
+   header[5] = "[k]\t[dim]\t[n_exact]\t";
+   EXPECT_EQ(r.header, header);
+   ASSERT_EQ(r.data.size(), 23u);
+   const double published[] = {0.8673, 0.8607, 0.8627, 0.8320, 0.8342};
+   for (int t = 2; t <= 6; t++)
+      EXPECT_NEAR(r.data[t - 2].second, published[t - 2], 1e-4) << "t=" << t;
+
+   // Never above the estimate.
+   Meter(dir, {"e.txt", "24", "742938285", "2147483647"});
+   Report estimate = ParseReport(ReadFile(dir + "/e.txt"));
+   ASSERT_EQ(estimate.data.size(), 23u);
+   for (int k = 0; k < 23; k++)
+      EXPECT_LE(r.data[k].second, estimate.data[k].second) << "t=" << k + 2;
+
+   const std::string data = ReadFile(dir + "/r.txt").substr(ReadFile(dir + "/r.txt").find("\n\n"));
+   for (const char* a : {"-1404545362", "2890421932", "5037905579"}) {
+      ProgramRun other = Meter(dir, {"--exact", "o.txt", "24", a, "2147483647"});
+      ASSERT_EQ(other.status, 0) << other.err;
+      std::string text = ReadFile(dir + "/o.txt");
+      EXPECT_EQ(text.substr(text.find("\n\n")), data) << a;
+   }
+}

@@ -152,3 +152,32 @@ TEST(Merge, Refusals)
                                          "time\t" + std::to_string(2 * SummarySeconds(good)) +
                                          good.substr(good.rfind("\tl\t")));
 }
+
+TEST(Merge, ExactShards)
+{
+   std::string dir = MakeTempDir();
+   Search(dir, "whole.txt", {"--exact", "-j", "3", "--last", "20000"});
+   Search(dir, "a.txt", {"--exact", "--last", "7000"});
+   Search(dir, "b.txt", {"--exact", "-j", "2", "--first", "7001", "--last", "20000"});
+   ProgramRun run = Hunt(dir, {"--merge", "--exact", "m.txt", "b.txt", "a.txt"});
+   ASSERT_EQ(run.status, 0) << run.err;
+   EXPECT_EQ(WithoutSeconds(ReadFile(dir + "/m.txt")), WithoutSeconds(ReadFile(dir + "/whole.txt")));
+
+   // For m = 1000003 the multiplier 919028 = 2^15071 has LLL
+   // estimate 0.644728 but exact merit 0.636408 (its reduced rows miss the
+   // shortest vector), so each mode refuses the other's line.
+   const std::string head = "1000003 2 3 166667\ntime\t0\tn\t15071\tl\t919028\t";
+   Write(dir + "/estimate.txt", head + "0.644728\ntime\t0\tl\t919028\t0.644728\n");
+   Write(dir + "/exact.txt", head + "0.636408\ntime\t0\tl\t919028\t0.636408\n");
+   EXPECT_EQ(Hunt(dir, {"--merge", "e1.txt", "estimate.txt"}).status, 0);
+   EXPECT_EQ(Hunt(dir, {"--merge", "--exact", "e2.txt", "exact.txt"}).status, 0);
+   run = Hunt(dir, {"--merge", "n.txt", "exact.txt"});
+   EXPECT_EQ(run.status, 1);
+   EXPECT_EQ(run.err, "gridhunt: exact.txt:2: merit 0.636408 of multiplier 919028 does not match "
+                      "--dims 8, which gives 0.644728\n");
+   run = Hunt(dir, {"--merge", "--exact", "n.txt", "estimate.txt"});
+   EXPECT_EQ(run.status, 1);
+   EXPECT_EQ(run.err, "gridhunt: estimate.txt:2: merit 0.644728 of multiplier 919028 does not "
+                      "match --dims 8 --exact, which gives 0.636408\n");
+   EXPECT_FALSE(FileExists(dir + "/n.txt"));
+}

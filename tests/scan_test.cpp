@@ -1,5 +1,6 @@
 // The scan with worker threads, exponent ranges and merit dimensions, against
 // a plain loop over the definition.
+#include "ExactValue.h"
 #include "FatalError.h"
 #include "NormTables.h"
 #include "PrimitiveRoot.h"
@@ -164,4 +165,48 @@ TEST(FatalErrorDeathTest, LibraryErrorInAWorkerThread)
       });
       worker.join();
    }, testing::ExitedWithCode(1), "^gridhunt: bad conversion from char\\*\n$");
+}
+
+// The exact merit, abandoned through squared-length bounds and spread over
+// threads, against every dimension computed in full.
+TEST(ScanExponents, ExactMeritsMatchTheDefinition)
+{
+   struct Case { const Prime* p; long first, last, dims; };
+   const Case cases[] = {
+      {&P31, 1, 4000, 8}, {&P31, 7777777, 7790000, 6}, {&P1000003, 1, 3000, 5},
+      {&P61, 1, 1500, 8}, {&P89, 1, 200, 6}, {&P7, 1, 100, 8},
+   };
+   for (const Case& c : cases) {
+      Searched s = Prepare(*c.p);
+      Outcome want;
+      double best = 0;
+      for (long e = c.first; e <= c.last; e++) {
+         if (GCD(ZZ(e), s.m - 1) != 1) continue;
+         ZZ a = PowerMod(s.g, ZZ(e), s.m);
+         double merit = 1.0;
+         for (long t = 2; t <= c.dims; t++)
+            merit = std::min(merit, ExactSpectralValue(s.m, a, t, s.factor[t - 1]));
+         if (merit > best) {
+            best = merit;
+            want.lines.push_back(Line{ZZ(e), a, merit});
+         }
+      }
+      for (long jobs : {1L, 4L}) {
+         SearchRun run;
+         run.m = s.m;
+         run.g = s.g;
+         run.first = c.first;
+         run.last = c.last;
+         run.dims = c.dims;
+         run.factor = s.factor;
+         run.jobs = jobs;
+         run.exact = true;
+         Outcome got;
+         BestRecord b;
+         ScanExponents(b, run, [&](const BestRecord& r) {
+            got.lines.push_back(Line{r.exponent, r.multiplier, r.merit});
+         }, [](const ZZ&) {});
+         EXPECT_EQ(got.lines, want.lines) << c.p->m << " jobs " << jobs;
+      }
+   }
 }
