@@ -19,6 +19,26 @@ const Prime Primes[] = {
     {2, 3, 7, 19, 43, 73, 127, 337, 5419, 92737, 649657, 77158673929}, "2^127-1"},
 };
 
+SearchRun Prepare(const Prime& p, double (&factor)[HermiteDims])
+{
+   SearchRun run;
+   run.m = conv<ZZ>(p.m);
+   Vec<ZZ> factors;
+   for (long q : p.primes) factors.append(ZZ(q));
+   run.g = FindPrimitiveRoot(run.m, factors);
+   HermiteNormTable(factor, run.m);
+   run.factor = factor;
+   return run;
+}
+
+long Admissible(const SearchRun& run)
+{
+   long n = 0;
+   for (ZZ e = run.first; e <= run.last; e++)
+      n += GCD(e, run.m - 1) == 1;
+   return n;
+}
+
 void BM_DefaultSearch(benchmark::State& state)
 {
    const Prime& p = Primes[state.range(0)];
@@ -47,6 +67,43 @@ BENCHMARK(BM_DefaultSearch)
    ->ArgsProduct({{0, 1, 2}, {0, 1}})
    ->ArgNames({"modulus", "abandon"})
    ->Unit(benchmark::kMillisecond)
+   ->Iterations(1)
+   ->Repetitions(3)
+   ->ReportAggregatesOnly(true);
+
+// One thread over a long range, estimate (0) against exact (1) merits:
+// microseconds per admissible candidate.  Ranges: the default 1..10000 and
+// 1..1000000 of 2^31-1, 1..300000 of 2^61-1.
+void BM_LongRange(benchmark::State& state)
+{
+   struct Range { int prime; long last; long dims; };
+   const Range ranges[] = {{0, 10000, 8}, {0, 1000000, 8}, {1, 300000, 8}};
+   const Range& r = ranges[state.range(0)];
+   double factor[HermiteDims];
+   SearchRun run = Prepare(Primes[r.prime], factor);
+   run.first = 1;
+   run.last = r.last;
+   run.dims = r.dims;
+   run.exact = state.range(1) != 0;
+   long candidates = Admissible(run);
+   for (auto _ : state) {
+      BestRecord best;
+      ScanExponents(best, run, [](const BestRecord&) {}, [](const ZZ&) {});
+      benchmark::DoNotOptimize(best.merit);
+   }
+   state.counters["us_per_candidate"] = benchmark::Counter(
+      (double) candidates * state.iterations() * 1e-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+   state.SetLabel(std::string(Primes[r.prime].name) + " 1.." + std::to_string(r.last) +
+                  (run.exact ? " exact" : " estimate") + ", " + std::to_string(candidates) +
+                  " candidates");
+}
+
+BENCHMARK(BM_LongRange)
+   ->ArgsProduct({{0, 1, 2}, {0, 1}})
+   ->ArgNames({"range", "exact"})
+   ->Unit(benchmark::kMillisecond)
+   ->MeasureProcessCPUTime()
    ->Iterations(1)
    ->Repetitions(3)
    ->ReportAggregatesOnly(true);
