@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the tools and runs the whole test suite, once as released and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -12,3 +12,10 @@ bash "$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithD
    -DGRID_SANITIZE=ON -DGRID_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --test-dir "$root/build-sanitize" -j "$jobs" --output-on-failure
+
+# The libFuzzer target over the text conversions and option parsing, briefly.
+CXX=clang++ bash "$root/scripts/setup.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+   -DGRID_FUZZ=ON -DBUILD_TESTING=OFF -DGRID_BENCHMARKS=OFF
+corpus="$(mktemp -d)"
+"$root/build-fuzz/fuzz_parse" -max_total_time=30 -seed=1 "$corpus" 2>&1 | tail -n 2
+rm -rf "$corpus"
