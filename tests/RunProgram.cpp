@@ -50,11 +50,13 @@ std::vector<std::string> Lines(const std::string& text)
    return lines;
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir, double limit)
-{
-   std::string scratch = MakeTempDir();
-   std::string outPath = scratch + "/stdout", errPath = scratch + "/stderr";
+namespace {
 
+// Forks a child that runs argv in dir with standard output and error sent to
+// the given paths; returns its pid.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& dir,
+            const std::string& outPath, const std::string& errPath)
+{
    pid_t pid = fork();
    if (pid == 0) {
       int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -72,7 +74,25 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& d
       execv(args[0], args.data());
       _exit(127);
    }
+   return pid;
+}
 
+void Ended(ProgramRun& run, int wstatus)
+{
+   if (WIFEXITED(wstatus))
+      run.status = WEXITSTATUS(wstatus);
+   else if (WIFSIGNALED(wstatus))
+      run.signal = WTERMSIG(wstatus);
+}
+
+} // namespace
+
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir, double limit)
+{
+   std::string scratch = MakeTempDir();
+   std::string outPath = scratch + "/stdout", errPath = scratch + "/stderr";
+
+   pid_t pid = Spawn(argv, dir, outPath, errPath);
    ProgramRun run;
    int wstatus = 0;
    if (limit > 0) {
@@ -88,10 +108,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& d
    }
    else
       waitpid(pid, &wstatus, 0);
-   if (WIFEXITED(wstatus))
-      run.status = WEXITSTATUS(wstatus);
-   else if (WIFSIGNALED(wstatus))
-      run.signal = WTERMSIG(wstatus);
+   Ended(run, wstatus);
    run.out = ReadFile(outPath);
    run.err = ReadFile(errPath);
    unlink(outPath.c_str());
@@ -102,22 +119,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& d
 
 int StartProgram(const std::vector<std::string>& argv, const std::string& dir)
 {
-   pid_t pid = fork();
-   if (pid == 0) {
-      int null = open("/dev/null", O_RDWR);
-      if (null < 0 || chdir(dir.c_str()) != 0)
-         _exit(127);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::vector<char*> args;
-      for (const std::string& a : argv)
-         args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
-   }
-   return pid;
+   return Spawn(argv, dir, "/dev/null", "/dev/null");
 }
 
 ProgramRun WaitProgram(int pid)
@@ -125,9 +127,6 @@ ProgramRun WaitProgram(int pid)
    ProgramRun run;
    int wstatus = 0;
    waitpid(pid, &wstatus, 0);
-   if (WIFEXITED(wstatus))
-      run.status = WEXITSTATUS(wstatus);
-   else if (WIFSIGNALED(wstatus))
-      run.signal = WTERMSIG(wstatus);
+   Ended(run, wstatus);
    return run;
 }

@@ -53,7 +53,8 @@ Searched Prepare(const Prime& p)
    return s;
 }
 
-Outcome Scan(const Searched& s, long first, long last, long dims, long jobs, bool abandon)
+Outcome Scan(const Searched& s, long first, long last, long dims, long jobs, bool abandon,
+             bool exact = false)
 {
    SearchRun run;
    run.m = s.m;
@@ -64,6 +65,7 @@ Outcome Scan(const Searched& s, long first, long last, long dims, long jobs, boo
    run.factor = s.factor;
    run.jobs = jobs;
    run.abandon = abandon;
+   run.exact = exact;
    Outcome o;
    BestRecord best;
    ScanExponents(best, run, [&](const BestRecord& b) {
@@ -191,22 +193,8 @@ TEST(ScanExponents, ExactMeritsMatchTheDefinition)
             want.lines.push_back(Line{ZZ(e), a, merit});
          }
       }
-      for (long jobs : {1L, 4L}) {
-         SearchRun run;
-         run.m = s.m;
-         run.g = s.g;
-         run.first = c.first;
-         run.last = c.last;
-         run.dims = c.dims;
-         run.factor = s.factor;
-         run.jobs = jobs;
-         run.exact = true;
-         Outcome got;
-         BestRecord b;
-         ScanExponents(b, run, [&](const BestRecord& r) {
-            got.lines.push_back(Line{r.exponent, r.multiplier, r.merit});
-         }, [](const ZZ&) {});
-         EXPECT_EQ(got.lines, want.lines) << c.p->m << " jobs " << jobs;
-      }
+      for (long jobs : {1L, 4L})
+         EXPECT_EQ(Scan(s, c.first, c.last, c.dims, jobs, true, true).lines, want.lines)
+            << c.p->m << " jobs " << jobs;
    }
 }
