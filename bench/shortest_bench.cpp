@@ -4,6 +4,9 @@
 #include <NTL/ZZ.h>
 
 #include <benchmark/benchmark.h>
+#include <fplll.h>
+
+#include <sstream>
 
 #include <cmath>
 #include <random>
@@ -97,6 +100,33 @@ void BM_AllDimensions127(benchmark::State& s) { AllDimensions(s, Mersenne127); }
 
 } // namespace
 
+// The general library for comparison: fplll's LLL and proved SVP
+// enumeration per call on the same lattices of 2^31-1 (column 0 reduced mod
+// m, the same lattice), without a bound.
+void BM_Fplll31(benchmark::State& state)
+{
+   const ZZ m(2147483647);
+   const long t = state.range(0);
+   std::vector<ZZ> a = RandomMultipliers(m);
+   long i = 0;
+   for (auto _ : state) {
+      const ZZ& x = a[i++ % Multipliers];
+      fplll::ZZ_mat<mpz_t> B(t, t);
+      ZZ power(1);
+      mpz_set_ui(B[0][0].get_data(), 2147483647UL);
+      for (long j = 1; j < t; j++) {
+         power = power * x % m;
+         mpz_set_si(B[j][0].get_data(), -conv<long>(power));
+         mpz_set_ui(B[j][j].get_data(), 1);
+      }
+      fplll::lll_reduction(B);
+      std::vector<fplll::Z_NR<mpz_t>> sol;
+      fplll::shortest_vector(B, sol, fplll::SVPM_PROVED);
+      benchmark::DoNotOptimize(sol.data());
+   }
+}
+
+BENCHMARK(BM_Fplll31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bounded31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Unbounded31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bounded61)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
