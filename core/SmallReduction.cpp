@@ -31,7 +31,7 @@ Wide BalancedQuotient(Wide x, Wide d)
 
 } // namespace
 
-double ReducedShortestSquare2(unsigned long m, unsigned long a)
+double ReducedShortestSquare2(unsigned long m, unsigned long a, SmallReductionState* state)
 {
    Wide b1x = (Wide) m, b1y = 0;
    Wide b2x = -(Wide) a, b2y = 1;
@@ -58,6 +58,9 @@ double ReducedShortestSquare2(unsigned long m, unsigned long a)
          break;
    }
 
+   if (state)
+      *state = SmallReductionState{(long) b1x, (long) b1y, (long) b2x, (long) b2y, (long) d1,
+                                   (long) lambda};
    Wide s1 = b1x * b1x + b1y * b1y;
    Wide s2 = b2x * b2x + b2y * b2y;
    // Both are below 2^53 (|b1|^2 <= 2 lambda_1^2 <= 2.31 m), so exact.

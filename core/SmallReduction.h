@@ -7,8 +7,15 @@
 // Largest modulus for which every intermediate value fits (see the .cpp).
 const unsigned long SmallReductionMaxModulus = 1UL << 31;
 
+// The reduction's final state: rows (x1, y1), (x2, y2), d1 = |b1*|^2 and
+// lambda = <b2, b1>, all of which fit a long.
+struct SmallReductionState {
+   long x1, y1, x2, y2, d1, lambda;
+};
+
 // The value ReducedShortestSquare(DualBasis(m, a, 2)) gives, for
-// 1 <= m <= SmallReductionMaxModulus and 0 <= a < m.
-double ReducedShortestSquare2(unsigned long m, unsigned long a);
+// 1 <= m <= SmallReductionMaxModulus and 0 <= a < m; the state too, if asked.
+double ReducedShortestSquare2(unsigned long m, unsigned long a,
+                              SmallReductionState* state = nullptr);
 
 #endif

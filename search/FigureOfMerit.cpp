@@ -1,5 +1,6 @@
 #include "Search.h"
 
+#include "DualReduction.h"
 #include "ExactValue.h"
 #include "ShortestVector.h"
 #include "SmallReduction.h"
@@ -11,13 +12,46 @@ using namespace NTL;
 
 namespace {
 
-double Estimate(const ZZ& m, const ZZ& a, long t, const double* factor)
-{
-   if (t == 2 && m <= SmallReductionMaxModulus && sign(a) >= 0 && a < m)
-      return std::sqrt(ReducedShortestSquare2(conv<unsigned long>(m), conv<unsigned long>(a))) *
-             factor[t - 1];
-   return SpectralValue(m, a, t, factor[t - 1]);
-}
+// The estimates of one candidate, dimension after dimension: each reduction
+// goes on from the previous dimension's, which gives the library's fresh
+// reduction exactly (DualReduction.h).  Dimension 2 of a small modulus is
+// replayed in machine integers, and its state handed on only if needed.
+struct Estimates {
+   const ZZ& m;
+   const ZZ& a;
+   bool small;
+   SmallReductionState state;
+   long reduced = 1;           // dimensions the reduction holds
+   DualReduction& reduction;
+
+   Estimates(const ZZ& m, const ZZ& a, DualReduction& r)
+      : m(m), a(a), small(m <= SmallReductionMaxModulus && sign(a) >= 0 && a < m), reduction(r)
+   {}
+
+   double Square(long t)
+   {
+      if (t == 2 && small) {
+         double s = ReducedShortestSquare2(conv<unsigned long>(m), conv<unsigned long>(a), &state);
+         reduced = 0;   // the state waits in machine integers
+         return s;
+      }
+      if (reduced == 0) {
+         StartDualReduction2(reduction, m, a, state.x1, state.y1, state.x2, state.y2,
+                             conv<ZZ>(state.d1), conv<ZZ>(state.lambda));
+         reduced = 2;
+      }
+      else if (reduced == 1 && t == 2)
+         StartDualReduction(reduction, m, a);
+      double s;
+      if (reduced >= 0 && reduced == t - 1 && ExtendDualReduction(s, reduction)) {
+         reduced = t;
+         return s;
+      }
+      reduced = -1;   // never expected; the library's own reduction then
+      Mat<ZZ> B = DualBasis(m, a, t);
+      return ReducedShortestSquare(B);
+   }
+};
 
 } // namespace
 
@@ -27,11 +61,13 @@ double FigureOfMerit(const ZZ& m, const ZZ& a, const double* factor, long dims, 
    // The merit never exceeds 1, so a bound of 1 already settles it.
    if (bound >= 1.0)
       return 1.0;
+   thread_local DualReduction reduction;
+   Estimates estimates(m, a, reduction);
    double merit = 1.0;
    for (long t = 2; t <= dims; t++) {
       double s;
       if (!exact)
-         s = Estimate(m, a, t, factor);
+         s = std::sqrt(estimates.Square(t)) * factor[t - 1];
       else if (bound < 0)
          s = ExactSpectralValue(m, a, t, factor[t - 1]);
       else {

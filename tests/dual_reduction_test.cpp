@@ -1,0 +1,76 @@
+#include "DualReduction.h"
+#include "SmallReduction.h"
+#include "SpectralValue.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace NTL;
+
+namespace {
+
+ZZ RandomBits(std::mt19937_64& rng, long bits)
+{
+   ZZ x(0);
+   for (long i = 0; i < bits; i++)
+      x = 2 * x + (long) (rng() & 1);
+   return x;
+}
+
+double Library(const ZZ& m, const ZZ& a, long t)
+{
+   Mat<ZZ> B = DualBasis(m, a, t);
+   return ReducedShortestSquare(B);
+}
+
+} // namespace
+
+// Dimension by dimension, the resumed reduction gives the library's fresh
+// reduction of every dimension, for any sizes and signs.
+TEST(DualReduction, EveryDimensionMatchesTheLibrary)
+{
+   std::mt19937_64 rng(2027);
+   DualReduction s;
+   for (int i = 0; i < 500; i++) {
+      long bits = 1 + (long) (rng() % 130);
+      ZZ m = RandomBits(rng, bits) + 1;
+      ZZ a = RandomBits(rng, bits + (long) (rng() % 3) - 1) % m;
+      if (i % 5 == 1) a = -a;
+      if (i % 5 == 2) a += m * (long) (rng() % 3 + 1);
+      if (i % 7 == 3) a = m - 1;
+      long top = i % 25 == 0 ? DualReductionMaxDims : 10;
+      StartDualReduction(s, m, a);
+      for (long t = 2; t <= top; t++) {
+         double shortest;
+         ASSERT_TRUE(ExtendDualReduction(shortest, s));
+         ASSERT_EQ(shortest, Library(m, a, t)) << "m=" << m << " a=" << a << " t=" << t;
+      }
+      double ignored;
+      if (top == DualReductionMaxDims) {
+         EXPECT_FALSE(ExtendDualReduction(ignored, s));
+      }
+   }
+}
+
+// From the state of the two-dimensional replay in machine integers.
+TEST(DualReduction, ResumesFromTheSmallReduction)
+{
+   std::mt19937_64 rng(2028);
+   DualReduction s;
+   for (int i = 0; i < 1500; i++) {
+      unsigned long m = 1 + rng() % SmallReductionMaxModulus;
+      if (i % 3 == 0) m = 2147483647;
+      unsigned long a = rng() % m;
+      SmallReductionState state;
+      ReducedShortestSquare2(m, a, &state);
+      ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
+      StartDualReduction2(s, M, A, state.x1, state.y1, state.x2, state.y2, conv<ZZ>(state.d1),
+                          conv<ZZ>(state.lambda));
+      for (long t = 3; t <= 8; t++) {
+         double shortest;
+         ASSERT_TRUE(ExtendDualReduction(shortest, s));
+         ASSERT_EQ(shortest, Library(M, A, t)) << "m=" << m << " a=" << a << " t=" << t;
+      }
+   }
+}
