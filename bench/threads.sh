@@ -4,7 +4,7 @@
 #   bash bench/threads.sh [GRIDHUNT] [LAST] [RUNS]
 set -euo pipefail
 hunt="${1:-build/gridhunt}"
-last="${2:-600000}"
+last="${2:-1200000}"
 runs="${3:-5}"
 cores="$(nproc)"
 args=(--last "$last" /dev/null 2147483647 2 3 7 11 31 151 331)
