@@ -1,5 +1,6 @@
 #include "Search.h"
 
+#include "Admissible.h"
 #include "FatalError.h"
 
 #include <algorithm>
@@ -40,7 +41,8 @@ struct Scan {
    ZZ m1;                      // m - 1
    long chunkSize, chunks;
    bool wordSized;             // m and every exponent fit machine words
-   unsigned long mWord, m1Word, gWord;
+   unsigned long mWord, m1Word, gWord, gShoup;
+   AdmissibleSieve sieve;
 
    std::atomic<long> next{0};
    std::atomic<double> bound{0.0};           // best of the committed chunks
@@ -64,24 +66,14 @@ long ChunkLength(const Scan& s, long k)
    return left < s.chunkSize ? conv<long>(left) : s.chunkSize;
 }
 
-// Binary gcd: shifts and subtractions instead of Euclid's divisions.
-unsigned long GcdWord(unsigned long u, unsigned long v)
+// x g mod m for m < 2^63 and x < m, with gShoup = floor(g 2^64 / m): the
+// quotient estimate is off by at most one, so one subtraction corrects it.
+unsigned long MulModShoup(unsigned long x, unsigned long g, unsigned long gShoup,
+                          unsigned long m)
 {
-   if (u == 0) return v;
-   if (v == 0) return u;
-   int shift = __builtin_ctzl(u | v);
-   u >>= __builtin_ctzl(u);
-   do {
-      v >>= __builtin_ctzl(v);
-      if (u > v) std::swap(u, v);
-      v -= u;
-   } while (v != 0);
-   return u << shift;
-}
-
-unsigned long MulModWord(unsigned long x, unsigned long y, unsigned long m)
-{
-   return (unsigned long) ((unsigned __int128) x * y % m);
+   unsigned long q = (unsigned long) (((unsigned __int128) x * gShoup) >> 64);
+   unsigned long r = x * g - q * m;
+   return r >= m ? r - m : r;
 }
 
 // The best merit known among exponents below chunk k: the committed chunks,
@@ -104,17 +96,18 @@ void ScoreChunk(Scan& s, long k, Chunk& chunk)
    long sinceRefresh = 0;
    SquareBounds squares;
 
-   // g^e from g^(e-1) by one multiplication; the gcd in machine words when
-   // everything fits.  Both give exactly PowerMod's and GCD's values.
+   // g^e from g^(e-1) by one multiplication, and the gcd test by a sieve,
+   // in machine words when everything fits.  Both give exactly PowerMod's
+   // and GCD's values.
    ZZ a = PowerMod(run.g, start, run.m), e = start;
-   unsigned long aWord = 0, eWord = 0;
+   unsigned long aWord = 0;
+   std::vector<char> coprime;
    if (s.wordSized) {
       aWord = conv<unsigned long>(a);
-      eWord = conv<unsigned long>(start);
+      SieveExponents(coprime, s.sieve, conv<unsigned long>(start), length);
    }
    for (long i = 0; i < length; i++) {
-      bool admissible = s.wordSized ? GcdWord(eWord + i, s.m1Word) == 1
-                                    : GCD(e, s.m1) == 1;
+      bool admissible = s.wordSized ? coprime[i] != 0 : GCD(e, s.m1) == 1;
       if (admissible) {
          if (s.wordSized)
             conv(a, aWord);
@@ -135,7 +128,7 @@ void ScoreChunk(Scan& s, long k, Chunk& chunk)
          }
       }
       if (s.wordSized)
-         aWord = MulModWord(aWord, s.gWord, s.mWord);
+         aWord = MulModShoup(aWord, s.gWord, s.gShoup, s.mWord);
       else {
          MulMod(a, a, run.g, run.m);
          e++;
@@ -239,6 +232,8 @@ void ScanExponents(BestRecord& best, const SearchRun& run, const Improved& impro
       s.mWord = conv<unsigned long>(run.m);
       s.m1Word = conv<unsigned long>(s.m1);
       s.gWord = conv<unsigned long>(run.g);
+      s.gShoup = (unsigned long) (((unsigned __int128) s.gWord << 64) / s.mWord);
+      PrepareSieve(s.sieve, s.m1Word, run.factors);
    }
    s.bound = best.merit;
 

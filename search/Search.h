@@ -4,6 +4,7 @@
 #define GRID_SEARCH_H
 
 #include <NTL/ZZ.h>
+#include <NTL/vector.h>
 
 #include <functional>
 
@@ -20,6 +21,7 @@ struct BestRecord {
 // dimension t).
 struct SearchRun {
    NTL::ZZ m, g;
+   NTL::Vec<NTL::ZZ> factors;   // as listed; they only speed up the gcd test
    NTL::ZZ first, last;
    long dims = MaxMeritDims;
    const double* factor = nullptr;

@@ -109,6 +109,7 @@ int main(int argc, char* argv[])
    SearchRun run;
    run.m = m;
    run.g = g;
+   run.factors = factors;
    run.first = options.first;
    run.last = options.last;
    run.dims = options.dims;

@@ -39,6 +39,7 @@ struct Outcome {
 
 struct Searched {
    ZZ m, g;
+   Vec<ZZ> factors;
    double factor[HermiteDims];
 };
 
@@ -46,9 +47,8 @@ Searched Prepare(const Prime& p)
 {
    Searched s;
    s.m = conv<ZZ>(p.m);
-   Vec<ZZ> factors;
-   for (long q : p.primes) factors.append(ZZ(q));
-   s.g = FindPrimitiveRoot(s.m, factors);
+   for (long q : p.primes) s.factors.append(ZZ(q));
+   s.g = FindPrimitiveRoot(s.m, s.factors);
    HermiteNormTable(s.factor, s.m);
    return s;
 }
@@ -59,6 +59,7 @@ Outcome Scan(const Searched& s, long first, long last, long dims, long jobs, boo
    SearchRun run;
    run.m = s.m;
    run.g = s.g;
+   run.factors = s.factors;
    run.first = first;
    run.last = last;
    run.dims = dims;
