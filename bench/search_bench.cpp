@@ -26,6 +26,7 @@ SearchRun Prepare(const Prime& p, double (&factor)[HermiteDims])
    Vec<ZZ> factors;
    for (long q : p.primes) factors.append(ZZ(q));
    run.g = FindPrimitiveRoot(run.m, factors);
+   run.factors = factors;
    HermiteNormTable(factor, run.m);
    run.factor = factor;
    return run;
@@ -47,6 +48,7 @@ void BM_DefaultSearch(benchmark::State& state)
    Vec<ZZ> factors;
    for (long q : p.primes) factors.append(ZZ(q));
    run.g = FindPrimitiveRoot(run.m, factors);
+   run.factors = factors;
    run.first = 1;
    run.last = 10000;
    double factor[HermiteDims];
