@@ -43,17 +43,10 @@ long Admissible(const SearchRun& run)
 void BM_DefaultSearch(benchmark::State& state)
 {
    const Prime& p = Primes[state.range(0)];
-   SearchRun run;
-   run.m = conv<ZZ>(p.m);
-   Vec<ZZ> factors;
-   for (long q : p.primes) factors.append(ZZ(q));
-   run.g = FindPrimitiveRoot(run.m, factors);
-   run.factors = factors;
+   double factor[HermiteDims];
+   SearchRun run = Prepare(p, factor);
    run.first = 1;
    run.last = 10000;
-   double factor[HermiteDims];
-   HermiteNormTable(factor, run.m);
-   run.factor = factor;
    run.abandon = state.range(1) != 0;
    for (auto _ : state) {
       BestRecord best;
