@@ -10,7 +10,7 @@ args=(-j 2 --last 200000)
 prime=(2147483647 2 3 7 11 31 151 331)
 
 # On a pseudo-terminal (script(1) merges both streams there).
-script -qec "$hunt ${args[*]} tty.txt ${prime[*]}" /dev/null > tty.out
+script -qec "$hunt ${args[*]} tty.txt ${prime[*]}" /dev/null < /dev/null > tty.out
 grep -q "gridhunt: [0-9]* of 200000 exponents (" tty.out
 grep -q $'\r\033\[Ktotal time elapsed' tty.out
 
