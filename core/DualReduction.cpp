@@ -29,27 +29,29 @@ void BalancedQuotient(ZZ& q, const ZZ& a, const ZZ& d, ZZ& r)
       add(q, q, 1);
 }
 
+// One step of the integral Gram-Schmidt recurrence, for i = 1 .. upto:
+// u = (d_i u - lambda_ki lambda_ji) / d_(i-1), exactly.
+void Recur(DualReduction& s, long k, long j, long upto)
+{
+   for (long i = 1; i <= upto; i++) {
+      mul(s.t1, s.d[i], s.u);
+      mul(s.t2, s.lambda[k][i], s.lambda[j][i]);
+      sub(s.t1, s.t1, s.t2);
+      div(s.u, s.t1, s.d[i - 1]);
+   }
+}
+
 // Gram-Schmidt of row k against rows 1 .. k-1; false if it is dependent.
 bool IncrementalGS(DualReduction& s, long k)
 {
    const long n = s.t;
    for (long j = 1; j < k; j++) {
       InnerProduct(s.u, s.b[k], s.b[j], n, s.t1);
-      for (long i = 1; i < j; i++) {
-         mul(s.t1, s.d[i], s.u);
-         mul(s.t2, s.lambda[k][i], s.lambda[j][i]);
-         sub(s.t1, s.t1, s.t2);
-         div(s.u, s.t1, s.d[i - 1]);
-      }
+      Recur(s, k, j, j - 1);
       s.lambda[k][j] = s.u;
    }
    InnerProduct(s.u, s.b[k], s.b[k], n, s.t1);
-   for (long i = 1; i < k; i++) {
-      mul(s.t1, s.d[i], s.u);
-      mul(s.t2, s.lambda[k][i], s.lambda[k][i]);
-      sub(s.t1, s.t1, s.t2);
-      div(s.u, s.t1, s.d[i - 1]);
-   }
+   Recur(s, k, k, k - 1);
    if (IsZero(s.u))
       return false;
    s.d[k] = s.u;
@@ -109,16 +111,13 @@ void Swap(DualReduction& s, long k)
 
 void StartDualReduction(DualReduction& s, const ZZ& m, const ZZ& a)
 {
-   s.m = m;
    s.a = a;
    set(s.power);
    s.t = 1;
    s.b[1][0] = m;
    set(s.d[0]);
-   s.k = 1;
-   s.maxK = 0;
    // The one-row run: Gram-Schmidt of row 1, then k moves on to 2.
-   InnerProduct(s.d[1], s.b[1], s.b[1], 1, s.t1);
+   sqr(s.d[1], m);
    s.maxK = 1;
    s.k = 2;
 }
@@ -126,7 +125,6 @@ void StartDualReduction(DualReduction& s, const ZZ& m, const ZZ& a)
 void StartDualReduction2(DualReduction& s, const ZZ& m, const ZZ& a, long x1, long y1, long x2,
                          long y2, const ZZ& d1, const ZZ& lambda21)
 {
-   s.m = m;
    s.a = a;
    s.power = a;
    s.t = 2;
