@@ -12,42 +12,38 @@ using namespace NTL;
 
 namespace {
 
-// The estimates of one candidate, dimension after dimension: each reduction
-// goes on from the previous dimension's, which gives the library's fresh
-// reduction exactly (DualReduction.h).  Dimension 2 of a small modulus is
-// replayed in machine integers, and its state handed on only if needed.
+// The estimates of one candidate, asked for dimension 2, 3, ... in turn: each
+// reduction goes on from the previous dimension's, which gives the library's
+// fresh reduction exactly (DualReduction.h).  Dimension 2 of a small modulus
+// is replayed in machine integers, its state handed on only if needed.
 struct Estimates {
    const ZZ& m;
    const ZZ& a;
-   bool small;
-   SmallReductionState state;
-   long reduced = 1;           // dimensions the reduction holds
    DualReduction& reduction;
+   SmallReductionState state;
+   bool pending = false;   // dimension 2 is in state, not yet in reduction
+   bool broken = false;    // the resumed reduction gave up: fresh ones from here
 
-   Estimates(const ZZ& m, const ZZ& a, DualReduction& r)
-      : m(m), a(a), small(m <= SmallReductionMaxModulus && sign(a) >= 0 && a < m), reduction(r)
-   {}
+   Estimates(const ZZ& m, const ZZ& a, DualReduction& r) : m(m), a(a), reduction(r) {}
 
    double Square(long t)
    {
-      if (t == 2 && small) {
-         double s = ReducedShortestSquare2(conv<unsigned long>(m), conv<unsigned long>(a), &state);
-         reduced = 0;   // the state waits in machine integers
-         return s;
+      if (t == 2) {
+         if (m <= SmallReductionMaxModulus && sign(a) >= 0 && a < m) {
+            pending = true;
+            return ReducedShortestSquare2(conv<unsigned long>(m), conv<unsigned long>(a), &state);
+         }
+         StartDualReduction(reduction, m, a);
       }
-      if (reduced == 0) {
+      else if (pending) {
          StartDualReduction2(reduction, m, a, state.x1, state.y1, state.x2, state.y2,
                              conv<ZZ>(state.d1), conv<ZZ>(state.lambda));
-         reduced = 2;
+         pending = false;
       }
-      else if (reduced == 1 && t == 2)
-         StartDualReduction(reduction, m, a);
       double s;
-      if (reduced >= 0 && reduced == t - 1 && ExtendDualReduction(s, reduction)) {
-         reduced = t;
+      if (!broken && ExtendDualReduction(s, reduction))
          return s;
-      }
-      reduced = -1;   // never expected; the library's own reduction then
+      broken = true;   // never expected for a modulus >= 1
       Mat<ZZ> B = DualBasis(m, a, t);
       return ReducedShortestSquare(B);
    }
