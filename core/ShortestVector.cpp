@@ -42,6 +42,8 @@ enum Outcome { Rejected = 0, Settled = 1, Unsettled = -1 };
 
 UWide ToUWide(const ZZ& z)   // 0 <= z < 2^128
 {
+   if (NumBits(z) <= 64)   // the search's bounds: no temporaries
+      return conv<unsigned long>(z);
    ZZ low, high;
    trunc(low, z, 64);
    RightShift(high, z, 64);
@@ -182,6 +184,18 @@ bool LagrangeBasisZZ(ZZ& nu, ZZ& u0, ZZ& u1, ZZ& v0, ZZ& v1, const ZZ& m,
       swap(nu, nv);
    }
    return true;
+}
+
+// Lagrange reduction of (m, 0), (c, 1) for m < 2^63, in Int when m^2 fits.
+Outcome PlaneLagrange(Wide& square, Int u[2], Int v[2], Int m, Wide bound)
+{
+   if (m <= 3037000499) {   // m^2 < 2^63
+      Int s = 0;
+      Outcome o = Lagrange<Int>(s, u, v, bound > INT64_MAX ? INT64_MAX : (Int) bound);
+      square = s;
+      return o;
+   }
+   return Lagrange<Wide>(square, u, v, bound);
 }
 
 bool LagrangeZZ(ZZ& square, const ZZ& m, const ZZ& c, const ZZ* bound)
@@ -542,15 +556,8 @@ Outcome MachineShortest(Wide& square, Int m, Int a, long t, Wide bound)
 {
    Int c = CenteredNegative(a, m);
    Int u[2] = {m, 0}, v[2] = {c, 1};
-   Outcome o;
-   if (m <= 3037000499) {   // m^2 < 2^63
-      Int plane, small = bound > INT64_MAX ? INT64_MAX : (Int) bound;
-      o = Lagrange<Int>(plane, u, v, small);
-   } else {
-      Wide plane;
-      o = Lagrange<Wide>(plane, u, v, bound);
-   }
-   if (o == Rejected)
+   Wide plane;
+   if (PlaneLagrange(plane, u, v, m, bound) == Rejected)
       return Rejected;
    for (long l = 0; l < 2; l++)
       if (!PlaneEntry(u[l]) || !PlaneEntry(v[l]))
@@ -590,7 +597,7 @@ Outcome MachineShortestZZ(Wide& square, const ZZ& m, const ZZ& a, long t,
 }
 
 // ---------------------------------------------------------------------------
-// General path: the basis in ZZ, reduced by NTL's Givens LLL.
+// General path: the basis in ZZ, reduced by NTL's floating-point LLL.
 
 struct ZZExact {
    const Mat<ZZ>& B;
@@ -770,20 +777,10 @@ bool Shortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ* bound)
       }
       if (t == 2) {
          Int u[2] = {mm, 0}, v[2] = {CenteredNegative(aa, mm), 1};
-         Outcome o;
-         UWide w;
-         if (mm <= 3037000499) {   // m^2 < 2^63
-            Int s = 0;
-            o = Lagrange<Int>(s, u, v, ClipBound<Int>(bound, INT64_MAX));
-            w = (UWide) s;
-         } else {
-            Wide s = 0;
-            o = Lagrange<Wide>(s, u, v, ClipBound<Wide>(bound, WideMax));
-            w = (UWide) s;
-         }
-         if (o == Rejected)
+         Wide w = 0;
+         if (PlaneLagrange(w, u, v, mm, ClipBound<Wide>(bound, WideMax)) == Rejected)
             return false;
-         FromUWide(square, w);
+         FromUWide(square, (UWide) w);
          return true;
       }
       Wide w;
