@@ -4,6 +4,7 @@
 #include "NormTables.h"
 #include "ParseBigInteger.h"
 #include "PrimitiveRoot.h"
+#include "ReportLines.h"
 #include "ReportStream.h"
 #include "Search.h"
 #include "Text.h"
@@ -190,10 +191,8 @@ void MergeReports(const char* out, const std::vector<const char*>& paths, long d
       best.exponent = e;
       best.multiplier = line.a;
       best.merit = line.merit;
-      ReportLine(report, "time\t" + Text(line.seconds) + "\tn\t" + Text(e) + "\tl\t" +
-                 Text(line.a) + "\t" + Text(line.merit));
+      ReportLine(report, ImprovementLine(Text(line.seconds), best));
    }
-   ReportLine(report, "time\t" + Text(total) + "\tl\t" + Text(best.multiplier) + "\t" +
-              Text(best.merit));
+   ReportLine(report, SummaryLine(Text(total), best));
    CloseReport(report);
 }

@@ -9,6 +9,7 @@
 #include "NormTables.h"
 #include "ParseBigInteger.h"
 #include "PrimitiveRoot.h"
+#include "ReportLines.h"
 #include "ReportStream.h"
 #include "Search.h"
 #include "Text.h"
@@ -122,8 +123,7 @@ int main(int argc, char* argv[])
    StartLiveProgress(live, run.last - run.first + 1);
    ScanExponents(best, run,
       [&](const BestRecord& b) {
-         ReportLine(report, "time\t" + Text(CpuSeconds()) + "\tn\t" + Text(b.exponent) +
-                    "\tl\t" + Text(b.multiplier) + "\t" + Text(b.merit));
+         ReportLine(report, ImprovementLine(Text(CpuSeconds()), b));
       },
       [&](const ZZ& d) {
          EndLiveProgress(live);
@@ -134,8 +134,7 @@ int main(int argc, char* argv[])
 
    long seconds = CpuSeconds();
    ConsoleLine("total time elapsed\t" + Text(seconds));
-   ReportLine(report, "time\t" + Text(seconds) + "\tl\t" + Text(best.multiplier) + "\t" +
-              Text(best.merit));
+   ReportLine(report, SummaryLine(Text(seconds), best));
    CloseReport(report);
    return 0;
 }
