@@ -55,7 +55,7 @@ namespace {
 // Forks a child that runs argv in dir with standard output and error sent to
 // the given paths; returns its pid.
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& dir,
-            const std::string& outPath, const std::string& errPath)
+            const std::string& outPath, const std::string& errPath, int uid = -1)
 {
    pid_t pid = fork();
    if (pid == 0) {
@@ -67,6 +67,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& dir,
       dup2(in, 0);
       dup2(out, 1);
       dup2(err, 2);
+      if (uid >= 0 && (setgid(uid) != 0 || setuid(uid) != 0))
+         _exit(126);
       std::vector<char*> args;
       for (const std::string& a : argv)
          args.push_back(const_cast<char*>(a.c_str()));
@@ -87,12 +89,13 @@ void Ended(ProgramRun& run, int wstatus)
 
 } // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir, double limit)
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir, double limit,
+                      int uid)
 {
    std::string scratch = MakeTempDir();
    std::string outPath = scratch + "/stdout", errPath = scratch + "/stderr";
 
-   pid_t pid = Spawn(argv, dir, outPath, errPath);
+   pid_t pid = Spawn(argv, dir, outPath, errPath, uid);
    ProgramRun run;
    int wstatus = 0;
    if (limit > 0) {

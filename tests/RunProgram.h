@@ -14,9 +14,11 @@ struct ProgramRun {
 };
 
 // argv[0] is the program path; the child runs in dir.  With a limit in
-// seconds, a child still running then is killed and marked timedOut.
+// seconds, a child still running then is killed and marked timedOut.  With a
+// uid (the caller being root), the child drops to it before the exec: 126 if
+// it cannot, 127 if the program is then out of its reach.
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir,
-                      double limit = 0);
+                      double limit = 0, int uid = -1);
 
 // Starts the program in dir with its output thrown away; returns its pid.
 int StartProgram(const std::vector<std::string>& argv, const std::string& dir);

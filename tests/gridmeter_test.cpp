@@ -232,13 +232,17 @@ TEST(Gridmeter, Failures)
    }
 }
 
+// Permissions do not bind root, so as root the run drops to nobody.
 TEST(Gridmeter, UnwritableFolder)
 {
-   if (geteuid() == 0)
-      GTEST_SKIP() << "permissions do not bind root";
    std::string dir = MakeTempDir();
-   ASSERT_EQ(mkdir((dir + "/locked").c_str(), 0500), 0);
-   ProgramRun run = Meter(dir, {"locked/r.txt", "8", "3", "7"});
+   ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+   ASSERT_EQ(mkdir((dir + "/locked").c_str(), 0555), 0);
+   const int nobody = 65534;
+   ProgramRun run = RunProgram({GRIDMETER_PATH, "locked/r.txt", "8", "3", "7"}, dir, 0,
+                               geteuid() == 0 ? nobody : -1);
+   if (run.status == 126 || run.status == 127)
+      GTEST_SKIP() << "the program cannot be run as an unprivileged user from here";
    EXPECT_EQ(run.status, 1);
    EXPECT_EQ(run.err, "gridmeter: cannot open report file 'locked/r.txt': Permission denied\n");
 }
