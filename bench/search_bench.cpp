@@ -1,8 +1,9 @@
 // The default search (exponents 1..10000, dimensions 2..8), computing every
 // dimension of every candidate against abandoning hopeless ones.
-#include "NormTables.h"
-#include "PrimitiveRoot.h"
-#include "Search.h"
+#include "lattice/NormTables.h"
+#include "search/Exponents.h"
+#include "search/HuntSetup.h"
+#include "search/Scan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,41 +20,55 @@ const Prime Primes[] = {
     {2, 3, 7, 19, 43, 73, 127, 337, 5419, 92737, 649657, 77158673929}, "2^127-1"},
 };
 
-SearchRun Prepare(const Prime& p, double (&factor)[HermiteDims])
+// One search: its setup, its candidates and the scan's description.
+struct Search {
+   HuntSetup setup;
+   ExponentSource source;
+   ScanSpec spec;
+};
+
+void Prepare(Search& s, const Prime& p, long last, long dims, bool exact, bool abandon)
 {
-   SearchRun run;
-   run.m = conv<ZZ>(p.m);
    Vec<ZZ> factors;
    for (long q : p.primes) factors.append(ZZ(q));
-   run.g = FindPrimitiveRoot(run.m, factors);
-   run.factors = factors;
-   HermiteNormTable(factor, run.m);
-   run.factor = factor;
-   return run;
+   std::string error;
+   PrepareHunt(s.setup, conv<ZZ>(p.m), factors, error);
+   PrepareExponents(s.source, s.setup.m, s.setup.g, factors, ZZ(1), ZZ(last));
+   s.spec.source = &s.source;
+   s.spec.first = 1;
+   s.spec.last = last;
+   s.spec.merit.dims = dims;
+   s.spec.merit.norm = s.setup.norm;
+   s.spec.merit.exact = exact;
+   s.spec.abandon = abandon;
 }
 
-long Admissible(const SearchRun& run)
+long Admissible(const Search& s)
 {
    long n = 0;
-   for (ZZ e = run.first; e <= run.last; e++)
-      n += GCD(e, run.m - 1) == 1;
+   for (ZZ e = s.spec.first; e <= s.spec.last; e++)
+      n += GCD(e, s.setup.m - 1) == 1;
    return n;
+}
+
+void Run(const Search& s)
+{
+   BestRecord best;
+   ScanEvents events;
+   events.improved = [](const BestRecord&) {};
+   events.progress = [](const ZZ&) {};
+   ScanCandidates(best, s.spec, events);
+   benchmark::DoNotOptimize(best.merit);
 }
 
 void BM_DefaultSearch(benchmark::State& state)
 {
    const Prime& p = Primes[state.range(0)];
-   double factor[HermiteDims];
-   SearchRun run = Prepare(p, factor);
-   run.first = 1;
-   run.last = 10000;
-   run.abandon = state.range(1) != 0;
-   for (auto _ : state) {
-      BestRecord best;
-      ScanExponents(best, run, [](const BestRecord&) {}, [](const ZZ&) {});
-      benchmark::DoNotOptimize(best.merit);
-   }
-   state.SetLabel(std::string(p.name) + (run.abandon ? " abandoning" : " full"));
+   Search s;
+   Prepare(s, p, 10000, HermiteDims, false, state.range(1) != 0);
+   for (auto _ : state)
+      Run(s);
+   state.SetLabel(std::string(p.name) + (s.spec.abandon ? " abandoning" : " full"));
 }
 
 } // namespace
@@ -74,23 +89,16 @@ void BM_LongRange(benchmark::State& state)
    struct Range { int prime; long last; long dims; };
    const Range ranges[] = {{0, 10000, 8}, {0, 1000000, 8}, {1, 300000, 8}};
    const Range& r = ranges[state.range(0)];
-   double factor[HermiteDims];
-   SearchRun run = Prepare(Primes[r.prime], factor);
-   run.first = 1;
-   run.last = r.last;
-   run.dims = r.dims;
-   run.exact = state.range(1) != 0;
-   long candidates = Admissible(run);
-   for (auto _ : state) {
-      BestRecord best;
-      ScanExponents(best, run, [](const BestRecord&) {}, [](const ZZ&) {});
-      benchmark::DoNotOptimize(best.merit);
-   }
+   Search s;
+   Prepare(s, Primes[r.prime], r.last, r.dims, state.range(1) != 0, true);
+   long candidates = Admissible(s);
+   for (auto _ : state)
+      Run(s);
    state.counters["us_per_candidate"] = benchmark::Counter(
       (double) candidates * state.iterations() * 1e-6,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
    state.SetLabel(std::string(Primes[r.prime].name) + " 1.." + std::to_string(r.last) +
-                  (run.exact ? " exact" : " estimate") + ", " + std::to_string(candidates) +
+                  (s.spec.merit.exact ? " exact" : " estimate") + ", " + std::to_string(candidates) +
                   " candidates");
 }
 

@@ -1,5 +1,5 @@
-#include "NormTables.h"
-#include "ShortestVector.h"
+#include "lattice/NormTables.h"
+#include "lattice/ShortestVector.h"
 
 #include <NTL/ZZ.h>
 
@@ -36,7 +36,7 @@ std::vector<ZZ> RandomMultipliers(const ZZ& m)
 // The squared length of normalized value 0.8: what a search rejects below.
 ZZ SearchBound(const ZZ& m, long t)
 {
-   double factor[DensityDims];
+   double factor[MaxDims];
    DensityNormTable(factor, m);
    double length = 0.8 / factor[t - 1];
    return conv<ZZ>(std::floor(length * length));
@@ -49,7 +49,7 @@ void Bounded(benchmark::State& state, const ZZ& m)
    ZZ bound = SearchBound(m, t), square;
    long i = 0, kept = 0, calls = 0;
    for (auto _ : state) {
-      bool above = ExactShortestSquareAbove(square, m, a[i], t, bound);
+      bool above = ExactShortestSquareAbove(square, m, a[i], t, bound) == ShortestVerdict::Above;
       benchmark::DoNotOptimize(above);
       kept += above;
       calls++;
@@ -76,7 +76,7 @@ void AllDimensions(benchmark::State& state, const ZZ& m)
    std::vector<ZZ> a = RandomMultipliers(m);
    long i = 0;
    for (auto _ : state) {
-      for (long t = 2; t <= ShortestDims; t++) {
+      for (long t = 2; t <= MaxDims; t++) {
          ZZ square = ExactShortestSquare(m, a[i], t);
          benchmark::DoNotOptimize(square);
       }

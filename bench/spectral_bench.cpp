@@ -1,7 +1,7 @@
 // SpectralValue per dimension on moduli of 31, 64 and 127 bits.
-#include "NormTables.h"
-#include "SmallReduction.h"
-#include "SpectralValue.h"
+#include "lattice/NormTables.h"
+#include "lattice/SmallReduction.h"
+#include "lattice/SpectralValue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +22,7 @@ void BM_SpectralValue(benchmark::State& state)
    const Generator& g = Generators[state.range(0)];
    ZZ m = conv<ZZ>(g.m), a = conv<ZZ>(g.a);
    long t = state.range(1);
-   double factor[DensityDims];
+   double factor[MaxDims];
    DensityNormTable(factor, m);
    for (auto _ : state)
       benchmark::DoNotOptimize(SpectralValue(m, a, t, factor[t - 1]));

@@ -1,40 +1,62 @@
-#include "HuntOptions.h"
+#include "search/HuntOptions.h"
 
-#include "ParseBigInteger.h"
-
-#include <cstring>
-#include <sstream>
+#include "lattice/Limits.h"
+#include "run/ParseNumber.h"
+#include "run/Text.h"
 
 using namespace NTL;
 
+enum { Jobs, First, Last, Dims, Exact, Merge, Help, Version };
+
+const std::vector<OptionSpec> HuntOptionTable = {
+   {"jobs", 'j', "N", "1", "worker threads"},
+   {"first", 0, "E", "1", "first exponent"},
+   {"last", 0, "E", "10000", "last exponent"},
+   {"dims", 0, "T", "8", "highest dimension of the figure of merit, 2..8"},
+   {"exact", 0, nullptr, nullptr, "merits from the true shortest vectors, not LLL estimates"},
+   {"merge", 0, nullptr, nullptr, "merge shard reports into one report"},
+   {"help", 'h', nullptr, nullptr, "show this text"},
+   {"version", 0, nullptr, nullptr, "show the version"},
+};
+
 namespace {
 
-// Splits "--name=value" and finds the value of an option that takes one,
-// either attached ("-j4", "--jobs=4") or as the next argument.
-bool TakeValue(const char*& value, std::string& error, const std::string& name,
-               const char* attached, int& i, int argc, char* argv[])
-{
-   if (attached) {
-      value = attached;
-      return true;
-   }
-   if (i + 1 >= argc) {
-      error = "option " + name + " needs a value";
-      return false;
-   }
-   value = argv[++i];
-   return true;
-}
-
-bool WholeAtLeast(ZZ& x, std::string& error, const std::string& name, const char* value,
-                  long low, long high)
+// A whole number in low .. high (no upper limit when high < 0).
+bool Whole(ZZ& x, std::string& error, int option, const char* value, long low, long high)
 {
    if (ParseStrictInteger(x, value) && x >= low && (high < 0 || x <= high))
       return true;
-   error = name + " must be a whole number " +
-           (high < 0 ? "from " + std::to_string(low) + " up"
-                     : "from " + std::to_string(low) + " to " + std::to_string(high)) +
-           ", not '" + value + "'";
+   error = std::string("--") + HuntOptionTable[option].name + " must be a whole number from " +
+           Text(low) + (high < 0 ? " up" : " to " + Text(high)) + ", not '" + value + "'";
+   return false;
+}
+
+bool Take(void* target, int option, const char* value, std::string& error)
+{
+   HuntOptions& o = *static_cast<HuntOptions*>(target);
+   ZZ x;
+   switch (option) {
+   case Jobs:
+      if (!Whole(x, error, option, value, 1, -1))
+         return false;
+      o.jobs = x > MaxJobs ? MaxJobs : conv<long>(x);
+      return true;
+   case First:
+   case Last:
+      if (!Whole(x, error, option, value, 1, -1))
+         return false;
+      (option == First ? o.first : o.last) = x;
+      return true;
+   case Dims:
+      if (!Whole(x, error, option, value, 2, HermiteDims))
+         return false;
+      o.dims = conv<long>(x);
+      return true;
+   case Exact: o.exact = true; return true;
+   case Merge: o.merge = true; return true;
+   case Help: o.help = true; return true;
+   case Version: o.version = true; return true;
+   }
    return false;
 }
 
@@ -42,74 +64,14 @@ bool WholeAtLeast(ZZ& x, std::string& error, const std::string& name, const char
 
 bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[])
 {
-   int i = 1;
-   for (; i < argc; i++) {
-      const char* arg = argv[i];
-      if (std::strcmp(arg, "--") == 0) {
-         i++;
-         break;
-      }
-      if (arg[0] != '-' || arg[1] == '\0')
-         break;
-
-      std::string name = arg;
-      const char* attached = nullptr;
-      if (arg[1] == '-') {
-         const char* eq = std::strchr(arg, '=');
-         if (eq) {
-            name.assign(arg, eq - arg);
-            attached = eq + 1;
-         }
-      }
-      else if (arg[1] == 'j' && arg[2] != '\0') {
-         name = "-j";
-         attached = arg + 2;
-      }
-
-      const char* value = nullptr;
-      ZZ x;
-      if (name == "-j" || name == "--jobs") {
-         if (!TakeValue(value, error, name, attached, i, argc, argv) ||
-             !WholeAtLeast(x, error, "--jobs", value, 1, -1))
-            return false;
-         o.jobs = x > MaxJobs ? MaxJobs : conv<long>(x);
-      }
-      else if (name == "--first" || name == "--last") {
-         if (!TakeValue(value, error, name, attached, i, argc, argv) ||
-             !WholeAtLeast(x, error, name, value, 1, -1))
-            return false;
-         (name == "--first" ? o.first : o.last) = x;
-      }
-      else if (name == "--dims") {
-         if (!TakeValue(value, error, name, attached, i, argc, argv) ||
-             !WholeAtLeast(x, error, "--dims", value, 2, 8))
-            return false;
-         o.dims = conv<long>(x);
-      }
-      else if (name == "--merge" && !attached) {
-         o.merge = true;
-      }
-      else if (name == "--exact" && !attached) {
-         o.exact = true;
-      }
-      else if ((name == "--help" || name == "-h") && !attached) {
-         o.help = true;
-      }
-      else if (name == "--version" && !attached) {
-         o.version = true;
-      }
-      else {
-         error = "unknown option '" + std::string(arg) + "'";
-         return false;
-      }
-   }
+   int first = argc;
+   if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error))
+      return false;
    if (o.first > o.last) {
-      std::ostringstream s;
-      s << "--first " << o.first << " is above --last " << o.last;
-      error = s.str();
+      error = "--first " + Text(o.first) + " is above --last " + Text(o.last);
       return false;
    }
-   for (; i < argc; i++)
+   for (int i = first; i < argc; i++)
       o.positional.push_back(argv[i]);
    return true;
 }

@@ -1,7 +1,9 @@
-// The command line of gridhunt: options first, in the POSIX manner, then the
-// positional arguments.
-#ifndef GRID_HUNT_OPTIONS_H
-#define GRID_HUNT_OPTIONS_H
+// The command line of gridhunt: its table of options, and the options of one
+// run.
+#ifndef GRID_SEARCH_HUNT_OPTIONS_H
+#define GRID_SEARCH_HUNT_OPTIONS_H
+
+#include "run/Options.h"
 
 #include <NTL/ZZ.h>
 
@@ -10,19 +12,20 @@
 
 const long MaxJobs = 1024;
 
+// The values come from the table's defaults and the command line.
 struct HuntOptions {
-   long jobs = 1;
-   NTL::ZZ first{1}, last{10000};
-   long dims = 8;
+   long jobs;
+   NTL::ZZ first, last;
+   long dims;
    bool merge = false;
    bool exact = false;      // merits from the true shortest vectors
    bool help = false, version = false;
    std::vector<const char*> positional;
 };
 
+extern const std::vector<OptionSpec> HuntOptionTable;
+
 // Fills options from argv; on a bad option returns false with the message.
-// Parsing stops at "--" or at the first argument that is not an option, so
-// later arguments such as negative numbers stay positional.
 bool ParseHuntOptions(HuntOptions& options, std::string& error, int argc, char* argv[]);
 
 #endif

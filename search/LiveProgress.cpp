@@ -1,6 +1,6 @@
-#include "LiveProgress.h"
+#include "search/LiveProgress.h"
 
-#include "FatalError.h"
+#include "run/Fatal.h"
 
 #include <cstdio>
 #include <string>
@@ -57,7 +57,7 @@ void UpdateLiveProgress(LiveProgress& p, const ZZ& done, double best)
                  rate > 0 ? Duration((t - d) / rate).c_str() : "?", best);
    Put(std::string(Clear) + line);
    p.drawn = true;
-   SetStatusLine(true);
+   SetFatalPrefix(Clear);
 }
 
 void EndLiveProgress(LiveProgress& p)
@@ -66,5 +66,5 @@ void EndLiveProgress(LiveProgress& p)
       return;
    Put(Clear);
    p.drawn = false;
-   SetStatusLine(false);
+   SetFatalPrefix(nullptr);
 }

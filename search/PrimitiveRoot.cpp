@@ -1,4 +1,4 @@
-#include "PrimitiveRoot.h"
+#include "search/PrimitiveRoot.h"
 
 using namespace NTL;
 

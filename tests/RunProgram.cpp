@@ -1,15 +1,19 @@
 #include "RunProgram.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <ftw.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-std::string MakeTempDir()
+namespace {
+
+std::string NewTempDir()
 {
    const char* base = std::getenv("TMPDIR");
    std::string pattern = std::string(base && *base ? base : "/tmp") + "/gridtest.XXXXXX";
@@ -18,6 +22,50 @@ std::string MakeTempDir()
    if (!mkdtemp(buf.data()))
       std::abort();
    return buf.data();
+}
+
+// The folders MakeTempDir made, and the process that made them: a forked
+// child that exits must not remove its parent's folders.
+std::vector<std::string>* made = nullptr;
+pid_t maker = 0;
+
+int Unlocked(const char* path, const struct stat*, int type, struct FTW*)
+{
+   // A folder a test locked must be listed and emptied too.
+   if (type == FTW_D || type == FTW_DNR)
+      chmod(path, 0700);
+   return 0;
+}
+
+int Removed(const char* path, const struct stat*, int, struct FTW*)
+{
+   remove(path);
+   return 0;
+}
+
+void RemoveTempDirs()
+{
+   if (getpid() != maker)
+      return;
+   for (const std::string& dir : *made) {
+      nftw(dir.c_str(), Unlocked, 16, FTW_PHYS);
+      nftw(dir.c_str(), Removed, 16, FTW_PHYS | FTW_DEPTH);
+   }
+}
+
+} // namespace
+
+std::string MakeTempDir()
+{
+   std::string dir = NewTempDir();
+   if (!made) {
+      made = new std::vector<std::string>;
+      maker = getpid();
+      if (!std::getenv("GRID_KEEP_TEMP"))
+         std::atexit(RemoveTempDirs);
+   }
+   made->push_back(dir);
+   return dir;
 }
 
 std::string ReadFile(const std::string& path)
@@ -92,7 +140,7 @@ void Ended(ProgramRun& run, int wstatus)
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir, double limit,
                       int uid)
 {
-   std::string scratch = MakeTempDir();
+   std::string scratch = NewTempDir();
    std::string outPath = scratch + "/stdout", errPath = scratch + "/stderr";
 
    pid_t pid = Spawn(argv, dir, outPath, errPath, uid);

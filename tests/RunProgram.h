@@ -26,7 +26,9 @@ int StartProgram(const std::vector<std::string>& argv, const std::string& dir);
 // Waits for the child; fills status and signal as RunProgram does.
 ProgramRun WaitProgram(int pid);
 
-// A fresh empty folder under the system's temporary folder.
+// A fresh empty folder under the system's temporary folder, removed with
+// its contents when the process exits normally (kept if GRID_KEEP_TEMP is
+// set, to look at after a failure).
 std::string MakeTempDir();
 
 std::string ReadFile(const std::string& path);

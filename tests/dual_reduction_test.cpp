@@ -1,6 +1,8 @@
-#include "DualReduction.h"
-#include "SmallReduction.h"
-#include "SpectralValue.h"
+#include "Support.h"
+
+#include "lattice/DualReduction.h"
+#include "lattice/SmallReduction.h"
+#include "lattice/SpectralValue.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +11,6 @@
 using namespace NTL;
 
 namespace {
-
-ZZ RandomBits(std::mt19937_64& rng, long bits)
-{
-   ZZ x(0);
-   for (long i = 0; i < bits; i++)
-      x = 2 * x + (long) (rng() & 1);
-   return x;
-}
 
 double Library(const ZZ& m, const ZZ& a, long t)
 {
@@ -34,12 +28,12 @@ TEST(DualReduction, EveryDimensionMatchesTheLibrary)
    DualReduction s;
    for (int i = 0; i < 500; i++) {
       long bits = 1 + (long) (rng() % 130);
-      ZZ m = RandomBits(rng, bits) + 1;
-      ZZ a = RandomBits(rng, bits + (long) (rng() % 3) - 1) % m;
+      ZZ m = RandomUpToBits(rng, bits) + 1;
+      ZZ a = RandomUpToBits(rng, bits + (long) (rng() % 3) - 1) % m;
       if (i % 5 == 1) a = -a;
       if (i % 5 == 2) a += m * (long) (rng() % 3 + 1);
       if (i % 7 == 3) a = m - 1;
-      long top = i % 25 == 0 ? DualReductionMaxDims : 10;
+      long top = i % 25 == 0 ? MaxDims : 10;
       StartDualReduction(s, m, a);
       for (long t = 2; t <= top; t++) {
          double shortest;
@@ -47,7 +41,7 @@ TEST(DualReduction, EveryDimensionMatchesTheLibrary)
          ASSERT_EQ(shortest, Library(m, a, t)) << "m=" << m << " a=" << a << " t=" << t;
       }
       double ignored;
-      if (top == DualReductionMaxDims) {
+      if (top == MaxDims) {
          EXPECT_FALSE(ExtendDualReduction(ignored, s));
       }
    }

@@ -1,5 +1,7 @@
-#include "ExactValue.h"
-#include "NormTables.h"
+#include "Support.h"
+
+#include "lattice/ExactValue.h"
+#include "lattice/NormTables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,7 @@ using namespace NTL;
 TEST(SquareBound, IsTheLargestSquareWithinTheBound)
 {
    std::mt19937_64 rng(5);
-   const char* moduli[] = {"7", "2147483647", "2305843009213693951",
-                           "170141183460469231731687303715884105727"};
+   const char* moduli[] = {Prime7.m, Mersenne31.m, Mersenne61.m, Mersenne127.m};
    for (const char* text : moduli) {
       double factor[HermiteDims];
       HermiteNormTable(factor, conv<ZZ>(text));
@@ -31,11 +32,13 @@ TEST(SquareBound, IsTheLargestSquareWithinTheBound)
 
 TEST(ExactSpectralValue, MinimalStandardFromPublishedSquares)
 {
-   const ZZ m(2147483647);
-   double factor[DensityDims];
+   const ZZ m = Mersenne31.Modulus();
+   double factor[MaxDims];
    DensityNormTable(factor, m);
    const long square[] = {282475250, 408197, 21682, 4439, 895};
-   for (long t = 2; t <= 6; t++)
-      EXPECT_EQ(ExactSpectralValue(m, ZZ(16807), t, factor[t - 1]),
-                std::sqrt((double) square[t - 2]) * factor[t - 1]) << "t=" << t;
+   for (long t = 2; t <= 6; t++) {
+      double value = 0;
+      EXPECT_TRUE(ExactSpectralValue(value, m, ZZ(16807), t, factor[t - 1]));
+      EXPECT_EQ(value, std::sqrt((double) square[t - 2]) * factor[t - 1]) << "t=" << t;
+   }
 }

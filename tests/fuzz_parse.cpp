@@ -1,8 +1,8 @@
 // libFuzzer target over the text conversions and the option parsing.  The
 // input is split on NUL bytes into an argument vector.  Each conversion is
 // also checked against an independent reading of the same text.
-#include "HuntOptions.h"
-#include "ParseBigInteger.h"
+#include "search/HuntOptions.h"
+#include "run/ParseNumber.h"
 
 #include <NTL/ZZ.h>
 

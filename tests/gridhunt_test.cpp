@@ -1,5 +1,5 @@
 // gridhunt run as a process: report and console lines, exit status, failures.
-#include "RunProgram.h"
+#include "Support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-ProgramRun Hunt(const std::string& dir, std::vector<std::string> args)
-{
-   args.insert(args.begin(), GRIDHUNT_PATH);
-   return RunProgram(args, dir);
-}
 
 long PowMod(long g, long e, long m)
 {
@@ -100,7 +94,7 @@ TEST(Gridhunt, TooFewArgumentsPrintUsage)
 
 TEST(Gridhunt, Failures)
 {
-   enum Left { NoFile, Empty, EchoOnly, Special };
+   enum Left { NoFile, Empty, EchoOnly, Unchecked };
    struct Case {
       std::vector<std::string> args;
       std::string err;
@@ -122,7 +116,7 @@ TEST(Gridhunt, Failures)
       {{"nodir/r.txt", "23", "2", "11"},
        "gridhunt: cannot open report file 'nodir/r.txt': No such file or directory\n", NoFile},
       {{"/dev/full", "23", "2", "11"},
-       "gridhunt: cannot write report file '/dev/full': No space left on device\n", Special},
+       "gridhunt: cannot write report file '/dev/full': No space left on device\n", Unchecked},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
@@ -140,33 +134,23 @@ TEST(Gridhunt, Failures)
       case NoFile: EXPECT_FALSE(FileExists(path)) << what; break;
       case Empty: EXPECT_EQ(ReadFile(path), "") << what; break;
       case EchoOnly: EXPECT_EQ(ReadFile(path), echo + "\n") << what; break;
-      case Special: break;
+      case Unchecked: break;
       }
    }
 }
 
-namespace {
-
-// The report and console lines with every CPU-second field blanked.
-std::string WithoutSeconds(const std::string& text)
-{
-   std::string s = std::regex_replace(text, std::regex("(^|\n)time\t[0-9]+\t"), "$1time\t-\t");
-   s = std::regex_replace(s, std::regex("(^|\n)([0-9]+)\t[0-9]+(?=\n)"), "$1$2\t-");
-   return std::regex_replace(s, std::regex("total time elapsed\t[0-9]+"), "total time elapsed\t-");
-}
-
-} // namespace
-
 TEST(Gridhunt, JobsRangesAndDimsKeepTheOutput)
 {
    std::string dir = MakeTempDir();
-   const std::vector<std::string> modulus = {"2147483647", "2", "3", "7", "11", "31", "151", "331"};
+   const std::vector<std::string> modulus = Mersenne31.Words();
    auto hunt = [&](std::vector<std::string> options, const std::string& out) {
       options.push_back(out);
       options.insert(options.end(), modulus.begin(), modulus.end());
       ProgramRun run = Hunt(dir, options);
       EXPECT_EQ(run.status, 0) << run.err;
-      return std::make_pair(WithoutSeconds(run.out), WithoutSeconds(ReadFile(dir + "/" + out)));
+      const unsigned seconds = HuntReportSeconds | ConsoleSeconds;
+      return std::make_pair(WithoutSeconds(run.out, seconds),
+                            WithoutSeconds(ReadFile(dir + "/" + out), seconds));
    };
    auto one = hunt({"--first", "1000", "--last", "41000", "--dims", "6"}, "one.txt");
    auto many = hunt({"-j", "7", "--first=1000", "--last=41000", "--dims=6"}, "many.txt");
@@ -254,8 +238,9 @@ TEST(Gridhunt, InterruptedSearchLeavesCompleteLines)
 {
    for (int sig : {SIGINT, SIGTERM}) {
       std::string dir = MakeTempDir();
-      int pid = StartProgram({GRIDHUNT_PATH, "-j", "3", "--last", "2000000000", "r.txt",
-                              "2147483647", "2", "3", "7", "11", "31", "151", "331"}, dir);
+      std::vector<std::string> args = {GRIDHUNT_PATH, "-j", "3", "--last", "2000000000", "r.txt"};
+      for (const std::string& w : Mersenne31.Words()) args.push_back(w);
+      int pid = StartProgram(args, dir);
       // Wait for a few improvement lines, then interrupt.
       for (int i = 0; i < 200 && Lines(ReadFile(dir + "/r.txt")).size() < 6; i++)
          usleep(10000);

@@ -1,6 +1,6 @@
 // gridmeter run as a process: report layout, console lines, exit status and
 // every way a run can fail.
-#include "RunProgram.h"
+#include "Support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ struct Report {
    bool closed = false;   // the empty line and the time line are there
 };
 
-// Splits a report into its parts, failing the test on any line out of place.
+// Splits a report into header, data and closing, failing the test on any line
+// out of place.
 Report ParseReport(const std::string& text)
 {
    Report r;
@@ -58,12 +59,6 @@ Report ParseReport(const std::string& text)
 }
 
 const std::regex TotalTime("total time elapsed\t[0-9]+\n");
-
-ProgramRun Meter(const std::string& dir, std::vector<std::string> args)
-{
-   args.insert(args.begin(), GRIDMETER_PATH);
-   return RunProgram(args, dir);
-}
 
 } // namespace
 
@@ -184,7 +179,7 @@ TEST(Gridmeter, TooFewArgumentsPrintUsage)
 // far as it got.
 TEST(Gridmeter, Failures)
 {
-   enum Left { NoFile, Empty, HeaderOnly, Special };
+   enum Left { NoFile, Empty, HeaderOnly, Unchecked };
    struct Case {
       std::vector<std::string> args;
       std::string err;
@@ -204,9 +199,9 @@ TEST(Gridmeter, Failures)
        "gridmeter: dimension 99999999999999999999 is above 24, the highest supported\n", Empty},
       {{"nodir/r.txt", "8", "3", "7"},
        "gridmeter: cannot open report file 'nodir/r.txt': No such file or directory\n", NoFile},
-      {{".", "8", "3", "7"}, "gridmeter: cannot open report file '.': Is a directory\n", Special},
+      {{".", "8", "3", "7"}, "gridmeter: cannot open report file '.': Is a directory\n", Unchecked},
       {{"/dev/full", "8", "3", "7"},
-       "gridmeter: cannot write report file '/dev/full': No space left on device\n", Special},
+       "gridmeter: cannot write report file '/dev/full': No space left on device\n", Unchecked},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
@@ -227,7 +222,7 @@ TEST(Gridmeter, Failures)
          EXPECT_FALSE(r.closed);
          break;
       }
-      case Special: break;
+      case Unchecked: break;
       }
    }
 }

@@ -1,5 +1,5 @@
 // gridhunt --merge: shards merged against one run, and every refusal.
-#include "RunProgram.h"
+#include "Support.h"
 
 #include <gtest/gtest.h>
 
@@ -8,25 +8,12 @@
 
 namespace {
 
-const std::vector<std::string> Modulus = {"2147483647", "2", "3", "7", "11", "31", "151", "331"};
-
-ProgramRun Hunt(const std::string& dir, std::vector<std::string> args)
-{
-   args.insert(args.begin(), GRIDHUNT_PATH);
-   return RunProgram(args, dir);
-}
-
 void Search(const std::string& dir, const std::string& out, std::vector<std::string> options)
 {
    options.push_back(out);
-   options.insert(options.end(), Modulus.begin(), Modulus.end());
+   for (const std::string& w : Mersenne31.Words()) options.push_back(w);
    ProgramRun run = Hunt(dir, options);
    ASSERT_EQ(run.status, 0) << run.err;
-}
-
-std::string WithoutSeconds(const std::string& text)
-{
-   return std::regex_replace(text, std::regex("(^|\n)time\t[0-9]+\t"), "$1time\t-\t");
 }
 
 long SummarySeconds(const std::string& report)
@@ -47,9 +34,8 @@ TEST(Merge, ShardsGiveTheReportOfOneRun)
 {
    std::string dir = MakeTempDir();
    Search(dir, "whole.txt", {"-j", "4", "--last", "40000"});
-   const std::string whole = WithoutSeconds(ReadFile(dir + "/whole.txt"));
+   const std::string whole = WithoutSeconds(ReadFile(dir + "/whole.txt"), HuntReportSeconds);
 
-   struct Split { std::vector<std::vector<std::string>> ranges; };
    const std::vector<std::vector<std::pair<const char*, const char*>>> splits = {
       {{"1", "9999"}, {"10000", "40000"}},
       {{"20001", "40000"}, {"1", "12000"}, {"8000", "20000"}},   // overlapping, out of order
@@ -69,7 +55,7 @@ TEST(Merge, ShardsGiveTheReportOfOneRun)
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       std::string merged = ReadFile(dir + "/" + args[1]);
-      EXPECT_EQ(WithoutSeconds(merged), whole) << "split " << n;
+      EXPECT_EQ(WithoutSeconds(merged, HuntReportSeconds), whole) << "split " << n;
       EXPECT_EQ(SummarySeconds(merged), seconds);
       n++;
    }
@@ -83,7 +69,8 @@ TEST(Merge, DimsMustMatchTheShards)
    Search(dir, "b.txt", {"--dims", "5", "--first", "2501", "--last", "6000"});
    ProgramRun run = Hunt(dir, {"--merge", "--dims", "5", "m.txt", "a.txt", "b.txt"});
    ASSERT_EQ(run.status, 0) << run.err;
-   EXPECT_EQ(WithoutSeconds(ReadFile(dir + "/m.txt")), WithoutSeconds(ReadFile(dir + "/whole.txt")));
+   EXPECT_EQ(WithoutSeconds(ReadFile(dir + "/m.txt"), HuntReportSeconds),
+             WithoutSeconds(ReadFile(dir + "/whole.txt"), HuntReportSeconds));
 
    run = Hunt(dir, {"--merge", "m8.txt", "a.txt", "b.txt"});
    EXPECT_EQ(run.status, 1);
@@ -161,7 +148,8 @@ TEST(Merge, ExactShards)
    Search(dir, "b.txt", {"--exact", "-j", "2", "--first", "7001", "--last", "20000"});
    ProgramRun run = Hunt(dir, {"--merge", "--exact", "m.txt", "b.txt", "a.txt"});
    ASSERT_EQ(run.status, 0) << run.err;
-   EXPECT_EQ(WithoutSeconds(ReadFile(dir + "/m.txt")), WithoutSeconds(ReadFile(dir + "/whole.txt")));
+   EXPECT_EQ(WithoutSeconds(ReadFile(dir + "/m.txt"), HuntReportSeconds),
+             WithoutSeconds(ReadFile(dir + "/whole.txt"), HuntReportSeconds));
 
    // For m = 1000003 the multiplier 919028 = 2^15071 has LLL
    // estimate 0.644728 but exact merit 0.636408 (its reduced rows miss the

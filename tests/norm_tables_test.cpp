@@ -1,4 +1,6 @@
-#include "NormTables.h"
+#include "Support.h"
+
+#include "lattice/NormTables.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ long double InverseRootGamma(int t)
 
 TEST(NormTables, ModulusOneGivesTheHermiteConstants)
 {
-   double density[DensityDims], hermite[HermiteDims];
+   double density[MaxDims], hermite[HermiteDims];
    DensityNormTable(density, ZZ(1));
    HermiteNormTable(hermite, ZZ(1));
    for (int t = 2; t <= HermiteDims; t++) {
@@ -33,11 +35,10 @@ TEST(NormTables, ModulusOneGivesTheHermiteConstants)
 
 TEST(NormTables, TablesAgreeInDimensionsTwoToEight)
 {
-   const char* moduli[] = {"1", "7", "2147483647", "2305843009213693951",
-                           "170141183460469231731687303715884105727"};
+   const char* moduli[] = {"1", Prime7.m, Mersenne31.m, Mersenne61.m, Mersenne127.m};
    for (const char* text : moduli) {
       ZZ m = conv<ZZ>(text);
-      double density[DensityDims], hermite[HermiteDims];
+      double density[MaxDims], hermite[HermiteDims];
       DensityNormTable(density, m);
       HermiteNormTable(hermite, m);
       long double lm = std::strtold(text, nullptr);
@@ -51,20 +52,20 @@ TEST(NormTables, TablesAgreeInDimensionsTwoToEight)
 
 TEST(NormTables, DimensionOneSlotReadsZero)
 {
-   double density[DensityDims], hermite[HermiteDims];
+   double density[MaxDims], hermite[HermiteDims];
    for (double& x : density) x = -1;
    for (double& x : hermite) x = -1;
    DensityNormTable(density, ZZ(2147483647));
    HermiteNormTable(hermite, ZZ(2147483647));
    EXPECT_EQ(density[0], 0.0);
    EXPECT_EQ(hermite[0], 0.0);
-   for (int t = 2; t <= DensityDims; t++)
+   for (int t = 2; t <= MaxDims; t++)
       EXPECT_GT(density[t - 1], 0.0) << "t=" << t;
 }
 
 TEST(NormTables, DensityFactorOfDimensionFour)
 {
-   double density[DensityDims];
+   double density[MaxDims];
    DensityNormTable(density, ZZ(2147483647));
    long double expect = 1 / (std::pow(2.0L, 0.25L) * std::pow(2147483647.0L, 0.25L));
    EXPECT_NEAR(density[3] / expect, 1.0L, 1e-15);

@@ -1,7 +1,7 @@
 // Both tools on hundreds of random argument vectors: whatever the input, a
 // run ends by itself with status 0 or 1, never by a signal, and explains a
 // status of 1 on standard error.  The seed is fixed so a failure replays.
-#include "RunProgram.h"
+#include "Support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,95 +1,112 @@
 // The scan with worker threads, exponent ranges and merit dimensions, against
-// a plain loop over the definition.
-#include "ExactValue.h"
-#include "FatalError.h"
-#include "NormTables.h"
-#include "PrimitiveRoot.h"
-#include "Search.h"
-#include "SpectralValue.h"
+// a plain loop over the definition and against itself.
+#include "Support.h"
+
+#include "lattice/ExactValue.h"
+#include "lattice/NormTables.h"
+#include "lattice/SpectralValue.h"
+#include "search/Exponents.h"
+#include "search/PrimitiveRoot.h"
+#include "search/Scan.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
+#include <ostream>
+#include <vector>
 
 using namespace NTL;
 
 namespace {
 
-struct Prime { const char* m; std::vector<long> primes; };
-
-const Prime P7 = {"7", {2, 3}};
-const Prime P1000003 = {"1000003", {2, 3, 166667}};
-const Prime P31 = {"2147483647", {2, 3, 7, 11, 31, 151, 331}};
-const Prime P61 = {"2305843009213693951", {2, 3, 5, 7, 11, 13, 31, 41, 61, 151, 331, 1321}};
-const Prime P64 = {"18446744073709551557", {2, 11, 137, 547, 5594472617641}};
-const Prime P89 = {"618970019642690137449562111",
-                   {2, 3, 5, 17, 23, 89, 353, 397, 683, 2113, 2931542417}};
-
-struct Line {
-   ZZ e, a;
+// One improvement as the scan reports it.
+struct Logged {
+   ZZ position, multiplier;
    double merit;
-   bool operator==(const Line& o) const { return e == o.e && a == o.a && merit == o.merit; }
+   bool operator==(const Logged& o) const
+   {
+      return position == o.position && multiplier == o.multiplier && merit == o.merit;
+   }
 };
+
+void PrintTo(const Logged& l, std::ostream* out)
+{
+   *out << "e=" << l.position << " a=" << l.multiplier << " merit=" << l.merit;
+}
 
 struct Outcome {
-   std::vector<Line> lines;
+   std::vector<Logged> lines;
    std::vector<ZZ> progress;
+   BestRecord best;
 };
+
+// Whether the candidate source is given the primes of m - 1: without them
+// its coprimality test takes a gcd per exponent instead of the sieve.
+enum Listing { PrimesListed, NoPrimesListed };
 
 struct Searched {
    ZZ m, g;
-   Vec<ZZ> factors;
+   Vec<ZZ> factors;   // for the candidate source
    double factor[HermiteDims];
 };
 
-Searched Prepare(const Prime& p)
+Searched Prepare(const KnownPrime& p, Listing listing = PrimesListed)
 {
    Searched s;
-   s.m = conv<ZZ>(p.m);
-   for (long q : p.primes) s.factors.append(ZZ(q));
-   s.g = FindPrimitiveRoot(s.m, s.factors);
+   s.m = p.Modulus();
+   s.g = FindPrimitiveRoot(s.m, p.Primes());
+   if (listing == PrimesListed)
+      s.factors = p.Primes();
    HermiteNormTable(s.factor, s.m);
    return s;
 }
 
-Outcome Scan(const Searched& s, long first, long last, long dims, long jobs, bool abandon,
-             bool exact = false)
+Outcome RunScan(const Searched& s, long first, long last, long dims, long jobs, bool abandon,
+                bool exact = false)
 {
-   SearchRun run;
-   run.m = s.m;
-   run.g = s.g;
-   run.factors = s.factors;
-   run.first = first;
-   run.last = last;
-   run.dims = dims;
-   run.factor = s.factor;
-   run.jobs = jobs;
-   run.abandon = abandon;
-   run.exact = exact;
+   ExponentSource source;
+   PrepareExponents(source, s.m, s.g, s.factors, ZZ(first), ZZ(last));
+   ScanSpec spec;
+   spec.source = &source;
+   spec.first = first;
+   spec.last = last;
+   spec.merit.dims = dims;
+   spec.merit.norm = s.factor;
+   spec.merit.exact = exact;
+   spec.jobs = jobs;
+   spec.abandon = abandon;
    Outcome o;
-   BestRecord best;
-   ScanExponents(best, run, [&](const BestRecord& b) {
-      o.lines.push_back(Line{b.exponent, b.multiplier, b.merit});
-   }, [&](const ZZ& d) { o.progress.push_back(d); });
+   ScanEvents events;
+   events.improved = [&](const BestRecord& b) {
+      o.lines.push_back(Logged{b.position, b.multiplier, b.merit});
+   };
+   events.progress = [&](const ZZ& d) { o.progress.push_back(d); };
+   EXPECT_TRUE(ScanCandidates(o.best, spec, events));
    return o;
 }
 
-// The definition, one exponent after another: PowerMod, GCD, every dimension.
-Outcome Reference(const Searched& s, long first, long last, long dims)
+// The definition, one exponent after another: PowerMod, GCD, every dimension,
+// each value estimated or exact.
+void Reference(Outcome& o, const Searched& s, long first, long last, long dims, bool exact)
 {
-   Outcome o;
    double best = 0;
    ZZ threshold(10);
    for (long e = first; e <= last; e++) {
       if (GCD(ZZ(e), s.m - 1) == 1) {
          ZZ a = PowerMod(s.g, ZZ(e), s.m);
          double merit = 1.0;
-         for (long t = 2; t <= dims; t++)
-            merit = std::min(merit, SpectralValue(s.m, a, t, s.factor[t - 1]));
+         for (long t = 2; t <= dims; t++) {
+            double v;
+            if (exact) {
+               ASSERT_TRUE(ExactSpectralValue(v, s.m, a, t, s.factor[t - 1]));
+            }
+            else
+               v = SpectralValue(s.m, a, t, s.factor[t - 1]);
+            merit = std::min(merit, v);
+         }
          if (merit > best) {
             best = merit;
-            o.lines.push_back(Line{ZZ(e), a, merit});
+            o.lines.push_back(Logged{ZZ(e), a, merit});
          }
       }
       if (ZZ(e - first) >= threshold) {
@@ -97,24 +114,31 @@ Outcome Reference(const Searched& s, long first, long last, long dims)
          threshold *= 10;
       }
    }
-   return o;
 }
+
+struct Range { const KnownPrime* p; long first, last, dims; };
 
 } // namespace
 
 TEST(ScanExponents, RangesAndDimensionsMatchTheDefinition)
 {
-   struct Case { const Prime* p; long first, last, dims; };
-   const Case cases[] = {
-      {&P7, 1, 200, 8},          {&P1000003, 1, 4000, 8},    {&P1000003, 777, 2500, 3},
-      {&P31, 1, 3000, 6},        {&P31, 100000, 102500, 2},  {&P31, 5000000, 5001500, 8},
-      {&P61, 1, 800, 5},         {&P64, 40, 700, 8},         {&P89, 1, 300, 4},
+   const Range cases[] = {
+      {&Prime7, 1, 200, 8},
+      {&Prime1000003, 1, 4000, 8},
+      {&Prime1000003, 777, 2500, 3},
+      {&Mersenne31, 1, 3000, 6},
+      {&Mersenne31, 100000, 102500, 2},
+      {&Mersenne31, 5000000, 5001500, 8},
+      {&Mersenne61, 1, 800, 5},
+      {&Prime64, 40, 700, 8},
+      {&Mersenne89, 1, 300, 4},
    };
-   for (const Case& c : cases) {
+   for (const Range& c : cases) {
       Searched s = Prepare(*c.p);
-      Outcome want = Reference(s, c.first, c.last, c.dims);
+      Outcome want;
+      ASSERT_NO_FATAL_FAILURE(Reference(want, s, c.first, c.last, c.dims, false));
       for (long jobs : {1L, 3L}) {
-         Outcome got = Scan(s, c.first, c.last, c.dims, jobs, true);
+         Outcome got = RunScan(s, c.first, c.last, c.dims, jobs, true);
          EXPECT_EQ(got.lines, want.lines) << c.p->m << " " << c.first << ".." << c.last
                                           << " dims " << c.dims << " jobs " << jobs;
          EXPECT_EQ(got.progress, want.progress) << c.p->m;
@@ -122,80 +146,117 @@ TEST(ScanExponents, RangesAndDimensionsMatchTheDefinition)
    }
 }
 
+// The exact merit, abandoned through squared-length bounds and spread over
+// threads, against every dimension computed in full.
+TEST(ScanExponents, ExactMeritsMatchTheDefinition)
+{
+   const Range cases[] = {
+      {&Mersenne31, 1, 4000, 8},
+      {&Mersenne31, 7777777, 7790000, 6},
+      {&Prime1000003, 1, 3000, 5},
+      {&Mersenne61, 1, 1500, 8},
+      {&Mersenne89, 1, 200, 6},
+      {&Prime7, 1, 100, 8},
+   };
+   for (const Range& c : cases) {
+      Searched s = Prepare(*c.p);
+      Outcome want;
+      ASSERT_NO_FATAL_FAILURE(Reference(want, s, c.first, c.last, c.dims, true));
+      for (long jobs : {1L, 4L})
+         EXPECT_EQ(RunScan(s, c.first, c.last, c.dims, jobs, true, true).lines, want.lines)
+            << c.p->m << " jobs " << jobs;
+   }
+}
+
 // Every number of workers logs the same lines as one; so does the full
 // computation without abandoning.
 TEST(ScanExponents, DeterministicForEveryNumberOfJobs)
 {
-   struct Case { const Prime* p; long first, last, dims; };
-   const Case cases[] = {
-      {&P31, 1, 40000, 8}, {&P31, 123456, 150000, 6}, {&P61, 1, 6000, 8},
-      {&P1000003, 1, 20000, 4}, {&P7, 1, 50, 8},
+   const Range cases[] = {
+      {&Mersenne31, 1, 40000, 8},
+      {&Mersenne31, 123456, 150000, 6},
+      {&Mersenne61, 1, 6000, 8},
+      {&Prime1000003, 1, 20000, 4},
+      {&Prime7, 1, 50, 8},
    };
-   for (const Case& c : cases) {
+   for (const Range& c : cases) {
       Searched s = Prepare(*c.p);
-      Outcome one = Scan(s, c.first, c.last, c.dims, 1, true);
+      Outcome one = RunScan(s, c.first, c.last, c.dims, 1, true);
       if (c.last - c.first < 10000) {
-         EXPECT_EQ(Scan(s, c.first, c.last, c.dims, 1, false).lines, one.lines);
+         EXPECT_EQ(RunScan(s, c.first, c.last, c.dims, 1, false).lines, one.lines);
       }
       for (long jobs : {2L, 5L, 16L, 200L}) {
-         Outcome many = Scan(s, c.first, c.last, c.dims, jobs, true);
+         Outcome many = RunScan(s, c.first, c.last, c.dims, jobs, true);
          EXPECT_EQ(many.lines, one.lines) << c.p->m << " jobs " << jobs;
          EXPECT_EQ(many.progress, one.progress) << c.p->m << " jobs " << jobs;
       }
    }
 }
 
-TEST(ScanExponents, ProgressCountsFromTheFirstExponent)
+// Abandoning hopeless candidates must not change a single line, also when
+// the coprimality test takes a gcd per exponent.
+TEST(ScanExponents, AbandoningMatchesTheFullComputation)
 {
-   Searched s = Prepare(P1000003);
-   Outcome o = Scan(s, 500, 1500, 8, 4, true);
-   EXPECT_EQ(o.progress, std::vector<ZZ>({ZZ(10), ZZ(100), ZZ(1000)}));
-   o = Scan(s, 3, 9, 8, 4, true);
-   EXPECT_TRUE(o.progress.empty());
-   ASSERT_FALSE(o.lines.empty());
-   EXPECT_EQ(o.lines[0].e, 5);   // 3 and 9 share a factor with 1000002
-}
-
-// The library's error hooks are per thread: a worker that installs them ends
-// the process with the message and status 1, as the main thread would.
-TEST(FatalErrorDeathTest, LibraryErrorInAWorkerThread)
-{
-   EXPECT_EXIT({
-      InstallErrorHandler("gridhunt");
-      std::thread worker([] {
-         InstallErrorHandler(nullptr);
-         ZZ x = conv<ZZ>("not a number");
-      });
-      worker.join();
-   }, testing::ExitedWithCode(1), "^gridhunt: bad conversion from char\\*\n$");
-}
-
-// The exact merit, abandoned through squared-length bounds and spread over
-// threads, against every dimension computed in full.
-TEST(ScanExponents, ExactMeritsMatchTheDefinition)
-{
-   struct Case { const Prime* p; long first, last, dims; };
+   struct Case { const KnownPrime* p; long last; };
    const Case cases[] = {
-      {&P31, 1, 4000, 8}, {&P31, 7777777, 7790000, 6}, {&P1000003, 1, 3000, 5},
-      {&P61, 1, 1500, 8}, {&P89, 1, 200, 6}, {&P7, 1, 100, 8},
+      {&Prime7, 10000},    {&Prime1000003, 3000}, {&Mersenne31, 3000},
+      {&Mersenne61, 1500}, {&Mersenne127, 400},
    };
    for (const Case& c : cases) {
-      Searched s = Prepare(*c.p);
-      Outcome want;
-      double best = 0;
-      for (long e = c.first; e <= c.last; e++) {
-         if (GCD(ZZ(e), s.m - 1) != 1) continue;
-         ZZ a = PowerMod(s.g, ZZ(e), s.m);
-         double merit = 1.0;
-         for (long t = 2; t <= c.dims; t++)
-            merit = std::min(merit, ExactSpectralValue(s.m, a, t, s.factor[t - 1]));
-         if (merit > best) {
-            best = merit;
-            want.lines.push_back(Line{ZZ(e), a, merit});
-         }
-      }
-      for (long jobs : {1L, 4L})
-         EXPECT_EQ(Scan(s, c.first, c.last, c.dims, jobs, true, true).lines, want.lines)
-            << c.p->m << " jobs " << jobs;
+      Searched s = Prepare(*c.p, NoPrimesListed);
+      Outcome fast = RunScan(s, 1, c.last, 8, 1, true);
+      Outcome full = RunScan(s, 1, c.last, 8, 1, false);
+      EXPECT_EQ(fast.lines, full.lines) << c.p->m;
+      EXPECT_EQ(fast.progress, full.progress);
    }
+}
+
+TEST(ScanExponents, ImprovementsAreAdmissibleAndStrictlyBetter)
+{
+   Outcome s = RunScan(Prepare(Mersenne31, NoPrimesListed), 1, 10000, 8, 1, true);
+   ASSERT_FALSE(s.lines.empty());
+   EXPECT_EQ(s.lines[0].position, 1);
+   EXPECT_EQ(s.lines[0].multiplier, 7);
+   EXPECT_EQ(s.lines[1].multiplier, 16807);   // 7^5, the minimal standard
+   const ZZ m = Mersenne31.Modulus();
+   for (size_t i = 0; i < s.lines.size(); i++) {
+      const Logged& b = s.lines[i];
+      EXPECT_EQ(GCD(b.position, m - 1), 1);
+      EXPECT_EQ(b.multiplier, PowerMod(ZZ(7), b.position, m));
+      EXPECT_GT(b.merit, 0.0);
+      EXPECT_LE(b.merit, 1.0);
+      if (i > 0) {
+         EXPECT_GT(b.position, s.lines[i - 1].position);
+         EXPECT_GT(b.merit, s.lines[i - 1].merit);
+      }
+   }
+   EXPECT_EQ(s.best.multiplier, s.lines.back().multiplier);
+   EXPECT_EQ(s.best.merit, s.lines.back().merit);
+   EXPECT_EQ(s.progress, std::vector<ZZ>({ZZ(10), ZZ(100), ZZ(1000)}));
+}
+
+// Modulo 7 the candidates repeat with period 6 (3, 5, 3, 5, ...): every
+// repeat ties with its first showing and is never logged.
+TEST(ScanExponents, TiesAreNotLogged)
+{
+   Outcome s = RunScan(Prepare(Prime7, NoPrimesListed), 1, 10000, 8, 1, true);
+   ASSERT_GE(s.lines.size(), 1u);
+   ASSERT_LE(s.lines.size(), 2u);
+   EXPECT_EQ(s.lines[0].position, 1);
+   EXPECT_EQ(s.lines[0].multiplier, 3);
+   if (s.lines.size() == 2) {
+      EXPECT_EQ(s.lines[1].position, 5);
+      EXPECT_EQ(s.lines[1].multiplier, 5);
+   }
+}
+
+TEST(ScanExponents, ProgressCountsFromTheFirstExponent)
+{
+   Searched s = Prepare(Prime1000003);
+   Outcome o = RunScan(s, 500, 1500, 8, 4, true);
+   EXPECT_EQ(o.progress, std::vector<ZZ>({ZZ(10), ZZ(100), ZZ(1000)}));
+   o = RunScan(s, 3, 9, 8, 4, true);
+   EXPECT_TRUE(o.progress.empty());
+   ASSERT_FALSE(o.lines.empty());
+   EXPECT_EQ(o.lines[0].position, 5);   // 3 and 9 share a factor with 1000002
 }

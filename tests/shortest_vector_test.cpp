@@ -1,6 +1,6 @@
-#include "NormTables.h"
-#include "ShortestVector.h"
-#include "SpectralValue.h"
+#include "lattice/NormTables.h"
+#include "lattice/ShortestVector.h"
+#include "lattice/SpectralValue.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>
@@ -137,6 +137,14 @@ ZZ RandomModulus(std::mt19937_64& rng)
 
 } // namespace
 
+// Verdicts by name in failure messages.
+void PrintTo(ShortestVerdict v, std::ostream* os)
+{
+   *os << (v == ShortestVerdict::Above         ? "Above"
+           : v == ShortestVerdict::WithinBound ? "WithinBound"
+                                               : "Failed");
+}
+
 TEST(ExactShortestSquare, PublishedFigures)
 {
    ZZ m = power2_ZZ(31) - 1;
@@ -146,7 +154,7 @@ TEST(ExactShortestSquare, PublishedFigures)
 
    EXPECT_EQ(ExactShortestSquare(power2_ZZ(31), ZZ(65539), 3), 118);
 
-   double factor[DensityDims];
+   double factor[MaxDims];
    DensityNormTable(factor, m);
    const double value[] = {0.8673, 0.8607, 0.8627, 0.8320, 0.8342};
    for (long t = 2; t <= 6; t++) {
@@ -261,11 +269,33 @@ TEST(ExactShortestSquareAbove, AgreesWithTheUnboundedForm)
       ZZ below[] = {square - 1, RandomBelow(rng, square), ZZ(-1), ZZ(-1000)};
       for (const ZZ& bound : below) {
          clear(got);
-         ASSERT_TRUE(ExactShortestSquareAbove(got, m, a, t, bound)) << what << " " << bound;
+         ASSERT_EQ(ExactShortestSquareAbove(got, m, a, t, bound), ShortestVerdict::Above)
+            << what << " " << bound;
          ASSERT_EQ(got, square) << what << " " << bound;
       }
       ZZ above[] = {square, square + 1 + RandomBelow(rng, square), m * m * m};
       for (const ZZ& bound : above)
-         ASSERT_FALSE(ExactShortestSquareAbove(got, m, a, t, bound)) << what << " " << bound;
+         ASSERT_EQ(ExactShortestSquareAbove(got, m, a, t, bound), ShortestVerdict::WithinBound)
+            << what << " " << bound;
    }
+}
+
+TEST(ExactShortestSquare, ArgumentsOutOfRangeFailWithoutEndingTheProcess)
+{
+   const ZZ m = power2_ZZ(31) - 1, a(16807);
+   struct { ZZ m; long t; } table[] = {
+      {m, 1}, {m, MaxDims + 1}, {ZZ(0), 3}, {m, 0}, {ZZ(-7), 2},
+   };
+   for (const auto& c : table) {
+      EXPECT_EQ(ExactShortestSquare(c.m, a, c.t), 0) << Case(c.m, a, c.t);
+      for (const ZZ& bound : {ZZ(-1), ZZ(0), ZZ(100)}) {
+         ZZ square(5);
+         EXPECT_EQ(ExactShortestSquareAbove(square, c.m, a, c.t, bound), ShortestVerdict::Failed)
+            << Case(c.m, a, c.t) << " " << bound;
+         EXPECT_EQ(square, 0) << Case(c.m, a, c.t) << " " << bound;
+      }
+   }
+   // the limits themselves are in range
+   EXPECT_EQ(ExactShortestSquare(m, a, 2), 282475250);
+   EXPECT_GT(ExactShortestSquare(m, a, MaxDims), 0);
 }

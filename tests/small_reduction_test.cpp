@@ -1,5 +1,5 @@
-#include "SmallReduction.h"
-#include "SpectralValue.h"
+#include "lattice/SmallReduction.h"
+#include "lattice/SpectralValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,27 @@
+// The report of gridmeter: a header, one line per dimension, the CPU time.
+//
+//   ==============================================================   (62 '=')
+//   Modul:<tab><tab><tab>m
+//   Multiplikator:<tab><tab>a
+//   Dimension bis:<tab><tab>dim
+//   ==============================================================
+//   [k]<tab>[dim]<tab>[n_spect]<tab>          ([n_exact] for true shortest vectors)
+//   (empty)
+//   t<tab>value                               for t = 2 .. dim
+//   (empty)
+//   Time [s]:<tab>seconds
+#ifndef GRID_FORMAT_METER_REPORT_H
+#define GRID_FORMAT_METER_REPORT_H
+
+#include <NTL/ZZ.h>
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> MeterHeader(const NTL::ZZ& m, const NTL::ZZ& a, long dim, bool exact);
+
+std::string MeterValueLine(long t, double value);
+
+std::vector<std::string> MeterClosing(long seconds);
+
+#endif

@@ -1,0 +1,111 @@
+#include "lattice/FigureOfMerit.h"
+
+#include "lattice/DualReduction.h"
+#include "lattice/ExactValue.h"
+#include "lattice/ShortestVector.h"
+#include "lattice/SmallReduction.h"
+#include "lattice/SpectralValue.h"
+
+#include <cmath>
+
+using namespace NTL;
+
+namespace {
+
+// The estimates of one candidate, asked for dimension 2, 3, ... in turn: each
+// reduction goes on from the previous dimension's, which gives the library's
+// fresh reduction exactly (DualReduction.h).  Dimension 2 of a small modulus
+// is replayed in machine integers, its state handed on only if needed.
+struct Estimates {
+   const ZZ& m;
+   const ZZ& a;
+   DualReduction& reduction;
+   SmallReductionState state;
+   bool pending = false;   // dimension 2 is in state, not yet in reduction
+   bool broken = false;    // the resumed reduction gave up: fresh ones from here
+
+   Estimates(const ZZ& m, const ZZ& a, DualReduction& r) : m(m), a(a), reduction(r) {}
+
+   double Square(long t)
+   {
+      if (t == 2) {
+         if (m <= SmallReductionMaxModulus && sign(a) >= 0 && a < m) {
+            pending = true;
+            return ReducedShortestSquare2(conv<unsigned long>(m), conv<unsigned long>(a), &state);
+         }
+         StartDualReduction(reduction, m, a);
+      }
+      else if (pending) {
+         StartDualReduction2(reduction, m, a, state.x1, state.y1, state.x2, state.y2,
+                             conv<ZZ>(state.d1), conv<ZZ>(state.lambda));
+         pending = false;
+      }
+      double s;
+      if (!broken && ExtendDualReduction(s, reduction))
+         return s;
+      broken = true;   // never expected for a modulus >= 1
+      Mat<ZZ> B = DualBasis(m, a, t);
+      return ReducedShortestSquare(B);
+   }
+};
+
+// The merit over dimensions 2 .. dims.  Without a bound (cache null) every
+// dimension is computed; with one, the loop stops once the running minimum
+// is at or below it, since the merit only falls from there.
+bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec, double bound,
+           SquareBounds* cache)
+{
+   thread_local DualReduction reduction;
+   Estimates estimates(m, a, reduction);
+   merit = 1.0;
+   for (long t = 2; t <= spec.dims; t++) {
+      const double factor = spec.norm[t - 1];
+      double s;
+      if (!spec.exact)
+         s = std::sqrt(estimates.Square(t)) * factor;
+      else if (!cache) {
+         if (!ExactSpectralValue(s, m, a, t, factor))
+            return false;
+      }
+      else {
+         // Enumerate only down to the squared length of the bound: any vector
+         // found there settles the candidate.
+         if (cache->merit[t] != bound) {
+            cache->square[t] = SquareBound(bound, factor);
+            cache->merit[t] = bound;
+         }
+         ZZ square;
+         ShortestVerdict v = ExactShortestSquareAbove(square, m, a, t, cache->square[t]);
+         if (v == ShortestVerdict::Failed)
+            return false;
+         if (v == ShortestVerdict::WithinBound) {
+            merit = bound;
+            return true;
+         }
+         s = ValueOfSquare(square, factor);
+      }
+      if (s < merit)
+         merit = s;
+      if (cache && merit <= bound)
+         break;
+   }
+   return true;
+}
+
+} // namespace
+
+bool FigureOfMerit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec)
+{
+   return Merit(merit, m, a, spec, 0.0, nullptr);
+}
+
+bool FigureOfMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec,
+                        double bound, SquareBounds& cache)
+{
+   // The merit never exceeds 1, so a bound of 1 already settles it.
+   if (bound >= 1.0) {
+      merit = 1.0;
+      return true;
+   }
+   return Merit(merit, m, a, spec, bound, &cache);
+}

@@ -1,0 +1,35 @@
+// The figure of merit of one multiplier: min(1, S_2, ..., S_dims), where S_t
+// is the normalized spectral value of dimension t.
+#ifndef GRID_LATTICE_FIGURE_OF_MERIT_H
+#define GRID_LATTICE_FIGURE_OF_MERIT_H
+
+#include "lattice/Limits.h"
+
+#include <NTL/ZZ.h>
+
+// What a figure of merit is made of.
+struct MeritSpec {
+   long dims = HermiteDims;       // S_2 .. S_dims, dims <= HermiteDims
+   const double* norm = nullptr;  // the normalization table: slot t-1 for dimension t
+   bool exact = false;            // S_t from the true shortest vector, not the LLL estimate
+};
+
+// The squared lengths at or below which an exact S_t is at or below a merit
+// bound, kept by the caller while the bound stays put.
+struct SquareBounds {
+   double merit[HermiteDims + 1];
+   NTL::ZZ square[HermiteDims + 1];
+   SquareBounds() { for (double& b : merit) b = -1; }
+};
+
+// The merit of multiplier a mod m in full.  False when an exact value could
+// not be computed.
+bool FigureOfMerit(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritSpec& spec);
+
+// The same, but it returns as soon as the running minimum is known to be at
+// or below bound >= 0: merit is then only known to be <= bound (and is set to
+// bound).  Above the bound it is the full merit.
+bool FigureOfMeritAbove(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritSpec& spec,
+                        double bound, SquareBounds& cache);
+
+#endif

@@ -1,0 +1,33 @@
+// Command-line options from one table that drives the parser, the defaults
+// and the help text.  Options come before the positional arguments, in the
+// POSIX manner: parsing stops at "--" or at the first argument that is not
+// an option, so that later arguments such as negative numbers stay
+// positional.
+#ifndef GRID_RUN_OPTIONS_H
+#define GRID_RUN_OPTIONS_H
+
+#include <string>
+#include <vector>
+
+struct OptionSpec {
+   const char* name;          // the long name, without "--"
+   char letter;               // the short name, or 0
+   const char* value;         // the value's name in the help text; null for a flag
+   const char* defaultValue;  // taken before the command line is read; null for none
+   const char* help;          // one line of help text
+};
+
+// Takes the value of option i of the table (null for a flag); false with a
+// message in error when the value is refused.
+typedef bool (*TakeOption)(void* target, int i, const char* value, std::string& error);
+
+// Applies every default, then the options of argv, through take.  On success
+// first is the index of the first positional argument.  On a bad option
+// returns false with the message.
+bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* target, int argc,
+                  char* argv[], int& first, std::string& error);
+
+// The help text of the table, one line per option, with its default.
+std::vector<std::string> OptionHelp(const std::vector<OptionSpec>& table);
+
+#endif

@@ -1,0 +1,74 @@
+#include "search/Exponents.h"
+
+#include "lattice/WordArithmetic.h"
+
+using namespace NTL;
+
+namespace {
+
+void Keep(CandidateList& list, long offset, const ZZ& a)
+{
+   if ((long) list.offset.size() <= list.count) {
+      list.offset.push_back(offset);
+      list.multiplier.push_back(a);
+   }
+   else {
+      list.offset[list.count] = offset;
+      list.multiplier[list.count] = a;
+   }
+   list.count++;
+}
+
+void KeepWord(CandidateList& list, long offset, unsigned long a)
+{
+   if ((long) list.offset.size() <= list.count) {
+      list.offset.push_back(offset);
+      list.multiplier.push_back(conv<ZZ>(a));
+   }
+   else {
+      list.offset[list.count] = offset;
+      conv(list.multiplier[list.count], a);
+   }
+   list.count++;
+}
+
+} // namespace
+
+void PrepareExponents(ExponentSource& s, const ZZ& m, const ZZ& g, const Vec<ZZ>& factors,
+                      const ZZ& first, const ZZ& last)
+{
+   s.m = m;
+   s.g = g;
+   s.m1 = m - 1;
+   s.wordSized = NumBits(m) <= 63 && sign(m) > 0 && NumBits(last) <= 63 && sign(first) >= 0;
+   if (s.wordSized) {
+      s.mWord = conv<unsigned long>(m);
+      s.gWord = conv<unsigned long>(g);
+      s.gShoup = ShoupQuotient(s.gWord, s.mWord);
+      PrepareSieve(s.sieve, conv<unsigned long>(s.m1), factors);
+   }
+}
+
+void ExponentSource::Stretch(CandidateList& list, const ZZ& start, long length) const
+{
+   list.count = 0;
+   ZZ a = PowerMod(g, start, m);
+   if (wordSized) {
+      thread_local std::vector<char> coprime;
+      SieveExponents(coprime, sieve, conv<unsigned long>(start), length);
+      unsigned long aWord = conv<unsigned long>(a);
+      for (long i = 0; i < length; i++) {
+         if (coprime[i])
+            KeepWord(list, i, aWord);
+         aWord = MulModShoup(aWord, gWord, gShoup, mWord);
+      }
+      return;
+   }
+   ZZ e = start;
+   for (long i = 0; i < length; i++) {
+      if (GCD(e, m1) == 1)
+         Keep(list, i, a);
+      MulMod(a, a, g, m);
+      e++;
+   }
+}

@@ -1,0 +1,264 @@
+#include "search/Scan.h"
+
+#include "run/Fatal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+using namespace NTL;
+
+// The range is cut into chunks of consecutive positions.  A worker scores a
+// chunk's candidates against a bound that only comes from smaller positions:
+// the record of all chunks already committed, and the best of its own chunk
+// so far.  Both are at most the true bound before each position, so a
+// candidate abandoned under them could never have changed the record, and
+// every candidate kept carries its full merit.  The calling thread commits
+// the chunks in order, so the events come out as from one sequential pass.
+
+namespace {
+
+struct Survivor {
+   long offset;     // position - start of the chunk
+   ZZ a;
+   double merit;
+};
+
+struct Chunk {
+   std::vector<Survivor> survivors;
+   bool done = false;
+   bool failed = false;   // a merit could not be computed
+};
+
+// How the range is cut.
+struct Chunking {
+   ZZ first, last;
+   long size = 0, count = 0;
+};
+
+ZZ ChunkStart(const Chunking& c, long k)
+{
+   return c.first + ZZ(k) * c.size;
+}
+
+long ChunkLength(const Chunking& c, long k)
+{
+   ZZ left = c.last - ChunkStart(c, k) + 1;
+   return left < c.size ? conv<long>(left) : c.size;
+}
+
+// The state the workers and the committing thread share.
+struct Shared {
+   std::atomic<long> next{0};
+   std::atomic<double> bound{0.0};            // record bound of the committed chunks
+   std::atomic<long> committedChunks{0};
+   std::unique_ptr<std::atomic<double>[]> chunkBest;   // best kept so far, by chunk
+   std::atomic<bool> stop{false};
+   std::mutex lock;
+   std::condition_variable changed;
+   long committed = 0;          // chunks below this are committed
+   long window = 1;             // chunks allowed in flight
+   std::vector<Chunk> slots;    // chunk k lives in slot k % window
+};
+
+struct ScanRun {
+   const ScanSpec& spec;
+   Chunking chunks;
+   Shared shared;
+};
+
+// The best merit known among positions below chunk k: the committed chunks,
+// and whatever the chunks still in flight below k have kept so far.
+double SharedBound(const Shared& s, long k)
+{
+   double b = s.bound.load(std::memory_order_relaxed);
+   if (s.chunkBest)
+      for (long j = s.committedChunks.load(std::memory_order_relaxed); j < k; j++)
+         b = std::max(b, s.chunkBest[j].load(std::memory_order_relaxed));
+   return b;
+}
+
+void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
+{
+   const ScanSpec& spec = r.spec;
+   Shared& s = r.shared;
+   const long length = ChunkLength(r.chunks, k);
+   double localBest = 0.0, shared = spec.abandon ? SharedBound(s, k) : 0.0;
+   long sinceRefresh = 0;
+   SquareBounds squares;
+   thread_local CandidateList list;
+   spec.source->Stretch(list, ChunkStart(r.chunks, k), length);
+
+   for (long n = 0; n < list.count; n++) {
+      const ZZ& a = list.multiplier[n];
+      double merit;
+      bool ok;
+      if (spec.abandon) {
+         if (++sinceRefresh == 16) {
+            shared = SharedBound(s, k);
+            sinceRefresh = 0;
+         }
+         double bound = std::max(localBest, shared);
+         ok = FigureOfMeritAbove(merit, spec.source->m, a, spec.merit, bound, squares);
+         if (ok && !(merit > bound))
+            continue;
+      }
+      else
+         ok = FigureOfMerit(merit, spec.source->m, a, spec.merit);
+      if (!ok) {
+         chunk.failed = true;
+         break;
+      }
+      chunk.survivors.push_back(Survivor{list.offset[n], a, merit});
+      localBest = std::max(localBest, merit);
+      if (s.chunkBest)
+         s.chunkBest[k].store(localBest, std::memory_order_relaxed);
+   }
+   chunk.done = true;
+}
+
+// Offers the chunk's survivors to the record in order; false if the chunk
+// failed.
+bool Commit(ScanRun& r, long k, Chunk& chunk, BestRecord& best, ZZ& threshold,
+            const ScanEvents& events)
+{
+   const ZZ start = ChunkStart(r.chunks, k);
+   const ZZ firstD = start - r.chunks.first;
+   const ZZ lastD = firstD + ChunkLength(r.chunks, k) - 1;
+   for (const Survivor& c : chunk.survivors) {
+      ZZ d = firstD + c.offset;
+      // Progress for earlier positions first; a position's own progress
+      // line follows its improvement.
+      while (threshold < d) {
+         events.progress(threshold);
+         threshold *= 10;
+      }
+      if (OfferCandidate(best, start + c.offset, c.a, c.merit))
+         events.improved(best);
+   }
+   if (chunk.failed)
+      return false;
+   while (threshold <= lastD) {
+      events.progress(threshold);
+      threshold *= 10;
+   }
+   if (events.advanced)
+      events.advanced(lastD + 1, best.merit);
+   chunk.survivors.clear();
+   chunk.done = false;
+   r.shared.bound = RecordBound(best);
+   return true;
+}
+
+bool ScanInOrder(ScanRun& r, BestRecord& best, ZZ& threshold, const ScanEvents& events)
+{
+   Chunk chunk;
+   for (long k = 0; k < r.chunks.count; k++) {
+      ScoreChunk(r, k, chunk);
+      if (!Commit(r, k, chunk, best, threshold, events))
+         return false;
+   }
+   return true;
+}
+
+void Worker(ScanRun& r)
+{
+   InstallErrorHandler(nullptr);
+   Shared& s = r.shared;
+   for (;;) {
+      long k = s.next.fetch_add(1);
+      if (k >= r.chunks.count || s.stop)
+         return;
+      Chunk* chunk;
+      {
+         std::unique_lock<std::mutex> hold(s.lock);
+         s.changed.wait(hold, [&] { return k < s.committed + s.window || s.stop; });
+         if (s.stop)
+            return;
+         chunk = &s.slots[k % s.window];
+      }
+      Chunk scored;
+      ScoreChunk(r, k, scored);
+      {
+         std::lock_guard<std::mutex> hold(s.lock);
+         *chunk = std::move(scored);
+      }
+      s.changed.notify_all();
+   }
+}
+
+bool ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
+                   const ScanEvents& events)
+{
+   Shared& s = r.shared;
+   s.window = 4 * workers;
+   s.slots.resize(s.window);
+   if (r.chunks.count <= (1L << 26)) {
+      s.chunkBest.reset(new std::atomic<double>[r.chunks.count]);
+      for (long k = 0; k < r.chunks.count; k++)
+         s.chunkBest[k].store(0.0);
+   }
+   std::vector<std::thread> threads;
+   for (long i = 0; i < workers; i++) {
+      try {
+         threads.emplace_back(Worker, std::ref(r));
+      } catch (const std::system_error&) {
+         break;   // run with the threads the system would start
+      }
+   }
+   if (threads.empty())
+      return ScanInOrder(r, best, threshold, events);
+
+   bool ok = true;
+   for (long k = 0; k < r.chunks.count && ok; k++) {
+      Chunk* chunk;
+      {
+         std::unique_lock<std::mutex> hold(s.lock);
+         chunk = &s.slots[k % s.window];
+         s.changed.wait(hold, [&] { return chunk->done; });
+      }
+      ok = Commit(r, k, *chunk, best, threshold, events);
+      {
+         std::lock_guard<std::mutex> hold(s.lock);
+         s.committed = k + 1;
+         s.stop = !ok;
+      }
+      s.committedChunks.store(k + 1, std::memory_order_relaxed);
+      s.changed.notify_all();
+   }
+   for (std::thread& t : threads)
+      t.join();
+   return ok;
+}
+
+} // namespace
+
+bool ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events)
+{
+   if (spec.last < spec.first)
+      return true;
+   ScanRun r{spec, Chunking{}, {}};
+   r.chunks.first = spec.first;
+   r.chunks.last = spec.last;
+   const ZZ count = spec.last - spec.first + 1;
+   const long jobs = std::max(1L, spec.jobs);
+
+   // Small chunks keep every worker busy on short ranges; large ones keep the
+   // commits rare.  Chunk size changes only the bounds, never the output.
+   ZZ size = count / (jobs * 16);
+   r.chunks.size = size < 64 ? 64 : size > 8192 ? 8192 : conv<long>(size);
+   ZZ n = (count + r.chunks.size - 1) / r.chunks.size;
+   r.chunks.count = n < NTL_MAX_LONG ? conv<long>(n) : NTL_MAX_LONG;
+   r.shared.bound = RecordBound(best);
+
+   ZZ threshold(10);
+   long workers = std::min<long>(jobs, r.chunks.count);
+   if (workers <= 1)
+      return ScanInOrder(r, best, threshold, events);
+   return ScanInThreads(r, workers, best, threshold, events);
+}

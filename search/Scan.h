@@ -1,0 +1,39 @@
+// The scan of a search: a range of candidate positions cut into chunks,
+// scored by worker threads and committed in order by the calling thread.
+#ifndef GRID_SEARCH_SCAN_H
+#define GRID_SEARCH_SCAN_H
+
+#include "lattice/FigureOfMerit.h"
+#include "search/Candidates.h"
+#include "search/Record.h"
+
+#include <NTL/ZZ.h>
+
+#include <functional>
+
+// What one scan covers and how.
+struct ScanSpec {
+   const CandidateSource* source = nullptr;
+   NTL::ZZ first, last;     // positions, inclusive
+   MeritSpec merit;
+   bool abandon = true;     // stop a candidate once it cannot change the record
+   long jobs = 1;           // worker threads
+};
+
+// What the scan tells its caller, always from the calling thread and in
+// increasing order of position, whatever the number of jobs.
+struct ScanEvents {
+   // A candidate whose merit beat every earlier position's, now in the record.
+   std::function<void(const BestRecord&)> improved;
+   // d = position - first has reached 10, 100, 1000, ...
+   std::function<void(const NTL::ZZ&)> progress;
+   // Positions first .. first + done - 1 are committed (optional).
+   std::function<void(const NTL::ZZ& done, double best)> advanced;
+};
+
+// Examines every admissible position in first .. last, offering each
+// candidate to best.  False if a merit could not be computed; the scan then
+// stops at once.
+bool ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events);
+
+#endif
