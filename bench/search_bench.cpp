@@ -11,13 +11,18 @@ using namespace NTL;
 
 namespace {
 
-struct Prime { const char* m; std::vector<long> primes; const char* name; };
+struct Prime {
+   const char* m;
+   std::vector<long> primes;
+   const char* name;
+};
 
 const Prime Primes[] = {
    {"2147483647", {2, 3, 7, 11, 31, 151, 331}, "2^31-1"},
    {"2305843009213693951", {2, 3, 5, 7, 11, 13, 31, 41, 61, 151, 331, 1321}, "2^61-1"},
    {"170141183460469231731687303715884105727",
-    {2, 3, 7, 19, 43, 73, 127, 337, 5419, 92737, 649657, 77158673929}, "2^127-1"},
+    {2, 3, 7, 19, 43, 73, 127, 337, 5419, 92737, 649657, 77158673929},
+    "2^127-1"},
 };
 
 // One search: its setup, its candidates and the scan's description.
@@ -30,7 +35,8 @@ struct Search {
 void Prepare(Search& s, const Prime& p, long last, long dims, bool exact, bool abandon)
 {
    Vec<ZZ> factors;
-   for (long q : p.primes) factors.append(ZZ(q));
+   for (long q : p.primes)
+      factors.append(ZZ(q));
    std::string error;
    PrepareHunt(s.setup, conv<ZZ>(p.m), factors, error);
    PrepareExponents(s.source, s.setup.m, s.setup.g, factors, ZZ(1), ZZ(last));
@@ -71,7 +77,7 @@ void BM_DefaultSearch(benchmark::State& state)
    state.SetLabel(std::string(p.name) + (s.spec.abandon ? " abandoning" : " full"));
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_DefaultSearch)
    ->ArgsProduct({{0, 1, 2}, {0, 1}})
@@ -86,7 +92,11 @@ BENCHMARK(BM_DefaultSearch)
 // 1..1000000 of 2^31-1, 1..300000 of 2^61-1.
 void BM_LongRange(benchmark::State& state)
 {
-   struct Range { int prime; long last; long dims; };
+   struct Range {
+      int prime;
+      long last;
+      long dims;
+   };
    const Range ranges[] = {{0, 10000, 8}, {0, 1000000, 8}, {1, 300000, 8}};
    const Range& r = ranges[state.range(0)];
    Search s;
@@ -94,12 +104,12 @@ void BM_LongRange(benchmark::State& state)
    long candidates = Admissible(s);
    for (auto _ : state)
       Run(s);
-   state.counters["us_per_candidate"] = benchmark::Counter(
-      (double) candidates * state.iterations() * 1e-6,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+   state.counters["us_per_candidate"] =
+      benchmark::Counter((double) candidates * state.iterations() * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
    state.SetLabel(std::string(Primes[r.prime].name) + " 1.." + std::to_string(r.last) +
-                  (s.spec.merit.exact ? " exact" : " estimate") + ", " + std::to_string(candidates) +
-                  " candidates");
+                  (s.spec.merit.exact ? " exact" : " estimate") + ", " +
+                  std::to_string(candidates) + " candidates");
 }
 
 BENCHMARK(BM_LongRange)

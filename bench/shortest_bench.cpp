@@ -89,16 +89,40 @@ const ZZ Mersenne61 = power2_ZZ(61) - 1;
 const ZZ Prime64 = conv<ZZ>("18446744073709551557");
 const ZZ Mersenne127 = power2_ZZ(127) - 1;
 
-void BM_Bounded31(benchmark::State& s) { Bounded(s, Mersenne31); }
-void BM_Unbounded31(benchmark::State& s) { Unbounded(s, Mersenne31); }
-void BM_Bounded61(benchmark::State& s) { Bounded(s, Mersenne61); }
-void BM_Unbounded61(benchmark::State& s) { Unbounded(s, Mersenne61); }
-void BM_Unbounded64(benchmark::State& s) { Unbounded(s, Prime64); }
-void BM_Unbounded127(benchmark::State& s) { Unbounded(s, Mersenne127); }
-void BM_AllDimensions64(benchmark::State& s) { AllDimensions(s, Prime64); }
-void BM_AllDimensions127(benchmark::State& s) { AllDimensions(s, Mersenne127); }
+void BM_Bounded31(benchmark::State& s)
+{
+   Bounded(s, Mersenne31);
+}
+void BM_Unbounded31(benchmark::State& s)
+{
+   Unbounded(s, Mersenne31);
+}
+void BM_Bounded61(benchmark::State& s)
+{
+   Bounded(s, Mersenne61);
+}
+void BM_Unbounded61(benchmark::State& s)
+{
+   Unbounded(s, Mersenne61);
+}
+void BM_Unbounded64(benchmark::State& s)
+{
+   Unbounded(s, Prime64);
+}
+void BM_Unbounded127(benchmark::State& s)
+{
+   Unbounded(s, Mersenne127);
+}
+void BM_AllDimensions64(benchmark::State& s)
+{
+   AllDimensions(s, Prime64);
+}
+void BM_AllDimensions127(benchmark::State& s)
+{
+   AllDimensions(s, Mersenne127);
+}
 
-} // namespace
+}   // namespace
 
 // The general library for comparison: fplll's LLL and proved SVP
 // enumeration per call on the same lattices of 2^31-1 (column 0 reduced mod

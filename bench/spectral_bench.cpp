@@ -9,7 +9,10 @@ using namespace NTL;
 
 namespace {
 
-struct Generator { const char* m; const char* a; };
+struct Generator {
+   const char* m;
+   const char* a;
+};
 
 const Generator Generators[] = {
    {"2147483647", "742938285"},
@@ -36,7 +39,7 @@ void Dimensions(benchmark::internal::Benchmark* b)
          b->Args({g, t});
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_SpectralValue)->Apply(Dimensions)->ArgNames({"modulus", "t"});
 

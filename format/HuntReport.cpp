@@ -36,7 +36,7 @@ bool Seconds(long& x, const std::string& text)
    return true;
 }
 
-} // namespace
+}   // namespace
 
 std::string EchoLine(const ZZ& m, const Vec<ZZ>& factors)
 {
@@ -49,8 +49,8 @@ std::string EchoLine(const ZZ& m, const Vec<ZZ>& factors)
 std::string ImprovementLine(const ZZ& seconds, const ZZ& position, const ZZ& multiplier,
                             double merit)
 {
-   return "time\t" + Text(seconds) + "\tn\t" + Text(position) + "\tl\t" + Text(multiplier) +
-          "\t" + Text(merit);
+   return "time\t" + Text(seconds) + "\tn\t" + Text(position) + "\tl\t" + Text(multiplier) + "\t" +
+          Text(merit);
 }
 
 std::string SummaryLine(const ZZ& seconds, const ZZ& multiplier, double merit)

@@ -29,8 +29,8 @@ bool ParseEchoLine(NTL::ZZ& m, NTL::Vec<NTL::ZZ>& factors, const std::string& li
 // compare it with the text a recomputed merit gives.
 struct HuntLine {
    enum Kind { Improvement, Summary, Unknown } kind = Unknown;
-   long seconds = 0;            // 0 .. 2^62
-   NTL::ZZ position;            // improvements only
+   long seconds = 0;   // 0 .. 2^62
+   NTL::ZZ position;   // improvements only
    NTL::ZZ multiplier;
    std::string merit;
 };

@@ -99,7 +99,7 @@ void Swap(DualReduction& s, long k)
    div(s.d[k - 1], s.t1, s.d[k - 1]);
 }
 
-} // namespace
+}   // namespace
 
 void StartDualReduction(DualReduction& s, const ZZ& m, const ZZ& a)
 {

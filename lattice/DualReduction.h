@@ -17,9 +17,9 @@
 // own), the Gram determinants d_0 .. d_t and the scaled Gram-Schmidt
 // coefficients lambda_kj, with the scratch values of one step.
 struct DualReduction {
-   NTL::ZZ a, power;      // power = a^(t-1), the last row's
-   long t = 0;            // rows so far
-   long k = 1, maxK = 0;  // the algorithm's position
+   NTL::ZZ a, power;       // power = a^(t-1), the last row's
+   long t = 0;             // rows so far
+   long k = 1, maxK = 0;   // the algorithm's position
    NTL::ZZ b[MaxDims + 1][MaxDims];
    NTL::ZZ d[MaxDims + 1];
    NTL::ZZ lambda[MaxDims + 1][MaxDims + 1];

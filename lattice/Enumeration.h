@@ -14,16 +14,16 @@ namespace shortest {
 
 // The result of a stage that may not settle the call by itself.
 enum class Verdict {
-   Rejected,    // a nonzero vector of squared length <= bound exists
-   Settled,     // the shortest squared length is known, and > bound
-   Unsettled    // this stage cannot tell: the next one takes over
+   Rejected,   // a nonzero vector of squared length <= bound exists
+   Settled,    // the shortest squared length is known, and > bound
+   Unsettled   // this stage cannot tell: the next one takes over
 };
 
 // What the exact judge makes of a candidate.
 enum class Offered {
-   NotShorter,  // no shorter than the best so far
-   NewBest,     // the new best, above the bound
-   WithinBound  // the new best, at most the bound: the call is rejected
+   NotShorter,   // no shorter than the best so far
+   NewBest,      // the new best, above the bound
+   WithinBound   // the new best, at most the bound: the call is rejected
 };
 
 // The Lovasz condition of every reduction before an enumeration.  Near 1 the
@@ -59,8 +59,7 @@ struct Orthogonal {
 // their rounding to double: the Cholesky recurrence, backward stable.
 // Without diagonal, |b_k*|^2 is left as it was.  False if it does not come
 // out positive.
-inline bool Orthogonalize(Orthogonal& G, long k, const double* gram,
-                          bool diagonal = true)
+inline bool Orthogonalize(Orthogonal& G, long k, const double* gram, bool diagonal = true)
 {
    for (long j = 0; j <= (diagonal ? k : k - 1); j++) {
       double s = gram[j];
@@ -144,14 +143,16 @@ Verdict Enumerate(const Orthogonal& G, Exact& exact)
                   return Verdict::Settled;
             }
          }
-      } else if (++k == t) {
+      }
+      else if (++k == t) {
          return Verdict::Settled;
       }
       // next x_k: zigzag around the center, or upward only while every
       // coordinate above is zero, which counts each of v, -v once
       if (l[k + 1] == 0) {
          x[k] += 1;
-      } else {
+      }
+      else {
          x[k] += dx[k];
          ddx[k] = -ddx[k];
          dx[k] = ddx[k] - dx[k];
@@ -159,6 +160,6 @@ Verdict Enumerate(const Orthogonal& G, Exact& exact)
    }
 }
 
-} // namespace shortest
+}   // namespace shortest
 
 #endif

@@ -7,8 +7,7 @@
 
 // value = sqrt(to_double(ExactShortestSquare(m, a, t))) * factor.  False,
 // value untouched, when the shortest vector cannot be computed.
-bool ExactSpectralValue(double& value, const NTL::ZZ& m, const NTL::ZZ& a, long t,
-                        double factor);
+bool ExactSpectralValue(double& value, const NTL::ZZ& m, const NTL::ZZ& a, long t, double factor);
 
 // The value a squared length gives: sqrt(to_double(square)) * factor.
 double ValueOfSquare(const NTL::ZZ& square, double factor);

@@ -92,7 +92,7 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec, doubl
    return true;
 }
 
-} // namespace
+}   // namespace
 
 bool FigureOfMerit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec)
 {

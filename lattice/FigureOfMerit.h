@@ -9,9 +9,9 @@
 
 // What a figure of merit is made of.
 struct MeritSpec {
-   long dims = HermiteDims;       // S_2 .. S_dims, dims <= HermiteDims
-   const double* norm = nullptr;  // the normalization table: slot t-1 for dimension t
-   bool exact = false;            // S_t from the true shortest vector, not the LLL estimate
+   long dims = HermiteDims;        // S_2 .. S_dims, dims <= HermiteDims
+   const double* norm = nullptr;   // the normalization table: slot t-1 for dimension t
+   bool exact = false;             // S_t from the true shortest vector, not the LLL estimate
 };
 
 // The squared lengths at or below which an exact S_t is at or below a merit
@@ -19,7 +19,11 @@ struct MeritSpec {
 struct SquareBounds {
    double merit[HermiteDims + 1];
    NTL::ZZ square[HermiteDims + 1];
-   SquareBounds() { for (double& b : merit) b = -1; }
+   SquareBounds()
+   {
+      for (double& b : merit)
+         b = -1;
+   }
 };
 
 // The merit of multiplier a mod m in full.  False when an exact value could

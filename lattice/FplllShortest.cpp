@@ -29,7 +29,7 @@ void FromMpz(ZZ& z, const mpz_t in)   // in >= 0
    ZZFromBytes(z, bytes.data(), (long) written);
 }
 
-} // namespace
+}   // namespace
 
 bool FplllShortestSquare(ZZ& square, const Mat<ZZ>& B)
 {
@@ -40,8 +40,8 @@ bool FplllShortestSquare(ZZ& square, const Mat<ZZ>& B)
          ToMpz(A[i][j].get_data(), B[i][j]);
    fplll::lll_reduction(A);
    std::vector<fplll::Z_NR<mpz_t>> coord;
-   if (fplll::shortest_vector(A, coord, fplll::SVPM_PROVED, fplll::SVP_DEFAULT) != 0
-       || (long) coord.size() != t)
+   if (fplll::shortest_vector(A, coord, fplll::SVPM_PROVED, fplll::SVP_DEFAULT) != 0 ||
+       (long) coord.size() != t)
       return false;
    mpz_t v, s, term;
    mpz_inits(v, s, term, nullptr);
@@ -58,4 +58,4 @@ bool FplllShortestSquare(ZZ& square, const Mat<ZZ>& B)
    return !IsZero(square);
 }
 
-} // namespace shortest
+}   // namespace shortest

@@ -13,6 +13,6 @@ namespace shortest {
 // coordinates fplll names.  False if fplll fails or names the zero vector.
 bool FplllShortestSquare(NTL::ZZ& square, const NTL::Mat<NTL::ZZ>& B);
 
-} // namespace shortest
+}   // namespace shortest
 
 #endif

@@ -64,7 +64,7 @@ void CenteredBasis(Mat<ZZ>& B, const ZZ& m, const ZZ& a, long t)
    }
 }
 
-} // namespace
+}   // namespace
 
 ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ* bound)
 {
@@ -115,7 +115,8 @@ ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, co
          o = MachineEnumerate(w, G, M, wbound);
       if (o == Verdict::Settled)
          FromUWide(square, (UWide) w);
-   } else if (NumBits(best) < DoubleSquareBits) {
+   }
+   else if (NumBits(best) < DoubleSquareBits) {
       bool ok = true;
       for (long k = 0; k < t && ok; k++) {
          double gram[MaxDims];
@@ -138,4 +139,4 @@ ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, co
    return bound && square <= *bound ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
 }
 
-} // namespace shortest
+}   // namespace shortest

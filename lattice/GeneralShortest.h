@@ -15,6 +15,6 @@ namespace shortest {
 ShortestVerdict GeneralShortest(NTL::ZZ& square, const NTL::ZZ& m, const NTL::ZZ& a, long t,
                                 const NTL::ZZ* bound);
 
-} // namespace shortest
+}   // namespace shortest
 
 #endif

@@ -43,7 +43,10 @@ const long SwapsPerDimension = 200;
 // below it too (PlaneRows).
 const Int PlaneEntryLimit = Int(1) << HandOverBits;
 
-inline bool PlaneEntry(Int x) { return x < PlaneEntryLimit && x > -PlaneEntryLimit; }
+inline bool PlaneEntry(Int x)
+{
+   return x < PlaneEntryLimit && x > -PlaneEntryLimit;
+}
 
 // The ZZ plane admits entries of at most ZZPlaneEntryBits bits, below 2^59:
 // one bit short of PlaneEntryLimit, which would serve its rows as well.
@@ -133,7 +136,8 @@ Verdict MachineLLL(Orthogonal& G, MachineBasis& B, double m, Wide bound)
             OrthogonalizeRow(G, B, 0, width, false);
          else
             k--;
-      } else {
+      }
+      else {
          k++;
       }
    }
@@ -185,8 +189,7 @@ inline Int Low64(const ZZ& x)
 // less the combination z_u u + z_v v nearest to (0, c), z = round((0, c)
 // (u; v)^-1) = round((-c v0, c u0) / d).  Its first two entries are within
 // (|u_l| + |v_l|) / 2, so they come out right from arithmetic mod 2^64.
-inline void PlaneRows(MachineBasis& B, const Int u[2], const Int v[2],
-                      Int c, Int zu, Int zv)
+inline void PlaneRows(MachineBasis& B, const Int u[2], const Int v[2], Int c, Int zu, Int zv)
 {
    B.b[0][0] = u[0];
    B.b[0][1] = u[1];
@@ -221,10 +224,9 @@ void ClearBasis(MachineBasis& B, long t)
          B.b[i][l] = 0;
 }
 
-} // namespace
+}   // namespace
 
-Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B,
-                         Wide bound)
+Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B, Wide bound)
 {
    Wide best = B.norm[0];
    for (long i = 1; i < B.t; i++)
@@ -284,4 +286,4 @@ Verdict MachineShortestZZ(Wide& square, const ZZ& m, const ZZ& a, long t, const 
    return MachineFinish(square, B, to_double(m), ClipBound<Wide>(bound, WideMax));
 }
 
-} // namespace shortest
+}   // namespace shortest

@@ -64,8 +64,7 @@ W ClipBound(const NTL::ZZ* bound, W limit)
 }
 
 // Shortest vector of a machine basis already reduced, with G matching it.
-Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B,
-                         Wide bound);
+Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B, Wide bound);
 
 // 0 <= a < m < 2^MachineModulusBits, 3 <= t <= MaxDims.
 Verdict MachineShortest(Wide& square, Int m, Int a, long t, Wide bound);
@@ -75,6 +74,6 @@ Verdict MachineShortest(Wide& square, Int m, Int a, long t, Wide bound);
 Verdict MachineShortestZZ(Wide& square, const NTL::ZZ& m, const NTL::ZZ& a, long t,
                           const NTL::ZZ* bound);
 
-} // namespace shortest
+}   // namespace shortest
 
 #endif

@@ -6,15 +6,29 @@ using namespace NTL;
 
 const double DensityTable[MaxDims] = {
    0.0,
-   0.28867513459481287, // 1/(2 sqrt 3)
-   0.1767766952966369,  // 1/(4 sqrt 2)
+   0.28867513459481287,   // 1/(2 sqrt 3)
+   0.1767766952966369,    // 1/(4 sqrt 2)
    0.125,
-   0.08838834764831845, // 1/(8 sqrt 2)
-   0.07216878364870322, // 1/(8 sqrt 3)
+   0.08838834764831845,   // 1/(8 sqrt 2)
+   0.07216878364870322,   // 1/(8 sqrt 3)
    0.0625,
    0.0625,
-   0.06007, 0.05953, 0.06136, 0.06559, 0.07253, 0.08278, 0.09735, 0.11774,
-   0.14624, 0.18629, 0.24308, 0.32454, 0.44289, 0.61722, 0.87767, 1.27241,
+   0.06007,
+   0.05953,
+   0.06136,
+   0.06559,
+   0.07253,
+   0.08278,
+   0.09735,
+   0.11774,
+   0.14624,
+   0.18629,
+   0.24308,
+   0.32454,
+   0.44289,
+   0.61722,
+   0.87767,
+   1.27241,
 };
 
 void DensityNormTable(double (&factor)[MaxDims], const ZZ& m)
@@ -41,7 +55,9 @@ void DensityNormTable(double (&factor)[MaxDims], const ZZ& m)
 namespace {
 
 // sqrt(gamma_t) = c^e, and h = 1/t, as the doubles nearest the exact values.
-struct HermiteConstant { double c, e, h; };
+struct HermiteConstant {
+   double c, e, h;
+};
 
 const HermiteConstant Hermite[HermiteDims] = {
    {0.0, 0.0, 0.0},
@@ -54,7 +70,7 @@ const HermiteConstant Hermite[HermiteDims] = {
    {2.0, 0.5, 0.125},
 };
 
-} // namespace
+}   // namespace
 
 void HermiteNormTable(double (&factor)[HermiteDims], const ZZ& m)
 {

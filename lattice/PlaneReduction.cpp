@@ -48,4 +48,4 @@ Verdict LagrangeZZ(ZZ& square, const ZZ& m, const ZZ& c, const ZZ* bound)
    return LagrangeBasisZZ(square, u0, u1, v0, v1, m, c, bound);
 }
 
-} // namespace shortest
+}   // namespace shortest

@@ -93,6 +93,6 @@ Verdict LagrangeBasisZZ(NTL::ZZ& nu, NTL::ZZ& u0, NTL::ZZ& u1, NTL::ZZ& v0, NTL:
 // The same, the shortest squared length alone.
 Verdict LagrangeZZ(NTL::ZZ& square, const NTL::ZZ& m, const NTL::ZZ& c, const NTL::ZZ* bound);
 
-} // namespace shortest
+}   // namespace shortest
 
 #endif

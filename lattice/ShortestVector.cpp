@@ -31,7 +31,8 @@ ShortestVerdict Shortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ*
       Int mm = to_long(m), aa;
       if (sign(a) >= 0 && NumBits(a) <= 63) {   // a fits Int
          aa = to_long(a) % mm;
-      } else {
+      }
+      else {
          ZZ r;
          rem(r, a, m);
          aa = to_long(r);
@@ -58,7 +59,7 @@ ShortestVerdict Shortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ*
    return GeneralShortest(square, m, r, t, bound);
 }
 
-} // namespace
+}   // namespace
 
 ZZ ExactShortestSquare(const ZZ& m, const ZZ& a, long t)
 {

@@ -108,8 +108,7 @@ inline Int NearestQuotientEitherTie(Wide x, Wide d)
 }
 
 // The integer nearest x / d for d > 0, ties rounded up: floor((2x + d) / 2d).
-inline void NearestQuotientTiesUp(NTL::ZZ& q, const NTL::ZZ& x, const NTL::ZZ& d,
-                                  NTL::ZZ& scratch)
+inline void NearestQuotientTiesUp(NTL::ZZ& q, const NTL::ZZ& x, const NTL::ZZ& d, NTL::ZZ& scratch)
 {
    NTL::DivRem(q, scratch, 2 * x + d, 2 * d);
 }

@@ -35,7 +35,7 @@ void LibraryAbort()
    Fatal("internal error");
 }
 
-} // namespace
+}   // namespace
 
 void InstallErrorHandler(const char* name)
 {

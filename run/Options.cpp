@@ -13,7 +13,7 @@ std::string Typed(const char* arg)
    return eq && arg[1] == '-' ? std::string(arg, eq - arg) : std::string(arg);
 }
 
-} // namespace
+}   // namespace
 
 bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* target, int argc,
                   char* argv[], int& first, std::string& error)

@@ -10,11 +10,11 @@
 #include <vector>
 
 struct OptionSpec {
-   const char* name;          // the long name, without "--"
-   char letter;               // the short name, or 0
-   const char* value;         // the value's name in the help text; null for a flag
-   const char* defaultValue;  // taken before the command line is read; null for none
-   const char* help;          // one line of help text
+   const char* name;           // the long name, without "--"
+   char letter;                // the short name, or 0
+   const char* value;          // the value's name in the help text; null for a flag
+   const char* defaultValue;   // taken before the command line is read; null for none
+   const char* help;           // one line of help text
 };
 
 // Takes the value of option i of the table (null for a flag); false with a

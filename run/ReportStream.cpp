@@ -14,7 +14,7 @@ namespace {
    Fatal(std::string("cannot ") + what + " report file '" + path + "': " + reason);
 }
 
-} // namespace
+}   // namespace
 
 void OpenReport(ReportStream& report, const char* path)
 {
@@ -49,6 +49,7 @@ void ConsoleLine(const std::string& text)
    std::cout.flush();
    if (!std::cout) {
       int err = errno;
-      Fatal(std::string("cannot write standard output: ") + (err ? std::strerror(err) : "I/O error"));
+      Fatal(std::string("cannot write standard output: ") +
+            (err ? std::strerror(err) : "I/O error"));
    }
 }

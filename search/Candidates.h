@@ -12,7 +12,7 @@
 // reused from stretch to stretch, so that their integers keep their storage.
 struct CandidateList {
    long count = 0;
-   std::vector<long> offset;      // position - start of the stretch
+   std::vector<long> offset;   // position - start of the stretch
    std::vector<NTL::ZZ> multiplier;
 };
 

@@ -11,19 +11,22 @@ namespace {
 // Binary gcd: shifts and subtractions instead of Euclid's divisions.
 unsigned long Gcd(unsigned long u, unsigned long v)
 {
-   if (u == 0) return v;
-   if (v == 0) return u;
+   if (u == 0)
+      return v;
+   if (v == 0)
+      return u;
    int shift = __builtin_ctzl(u | v);
    u >>= __builtin_ctzl(u);
    do {
       v >>= __builtin_ctzl(v);
-      if (u > v) std::swap(u, v);
+      if (u > v)
+         std::swap(u, v);
       v -= u;
    } while (v != 0);
    return u << shift;
 }
 
-} // namespace
+}   // namespace
 
 bool IsPrime64(unsigned long n)
 {

@@ -32,7 +32,7 @@ void KeepWord(CandidateList& list, long offset, unsigned long a)
    list.count++;
 }
 
-} // namespace
+}   // namespace
 
 void PrepareExponents(ExponentSource& s, const ZZ& m, const ZZ& g, const Vec<ZZ>& factors,
                       const ZZ& first, const ZZ& last)

@@ -23,7 +23,6 @@ struct ExponentSource : CandidateSource {
 // The source of the exponents first .. last; the factors only speed up the
 // coprimality test.
 void PrepareExponents(ExponentSource& source, const NTL::ZZ& m, const NTL::ZZ& g,
-                      const NTL::Vec<NTL::ZZ>& factors, const NTL::ZZ& first,
-                      const NTL::ZZ& last);
+                      const NTL::Vec<NTL::ZZ>& factors, const NTL::ZZ& first, const NTL::ZZ& last);
 
 #endif

@@ -52,15 +52,23 @@ bool Take(void* target, int option, const char* value, std::string& error)
          return false;
       o.dims = conv<long>(x);
       return true;
-   case Exact: o.exact = true; return true;
-   case Merge: o.merge = true; return true;
-   case Help: o.help = true; return true;
-   case Version: o.version = true; return true;
+   case Exact:
+      o.exact = true;
+      return true;
+   case Merge:
+      o.merge = true;
+      return true;
+   case Help:
+      o.help = true;
+      return true;
+   case Version:
+      o.version = true;
+      return true;
    }
    return false;
 }
 
-} // namespace
+}   // namespace
 
 bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[])
 {

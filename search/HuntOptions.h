@@ -18,7 +18,7 @@ struct HuntOptions {
    NTL::ZZ first, last;
    long dims;
    bool merge = false;
-   bool exact = false;      // merits from the true shortest vectors
+   bool exact = false;   // merits from the true shortest vectors
    bool help = false, version = false;
    std::vector<const char*> positional;
 };

@@ -31,7 +31,7 @@ std::string Duration(double seconds)
    return buf;
 }
 
-} // namespace
+}   // namespace
 
 void StartLiveProgress(LiveProgress& p, const ZZ& total)
 {

@@ -35,7 +35,7 @@ struct Logged {
 struct Shard {
    std::string path;
    std::string echo;
-   std::vector<ZZ> factors;      // sorted, for comparison
+   std::vector<ZZ> factors;   // sorted, for comparison
    HuntSetup setup;
    std::map<ZZ, Logged> lines;   // by exponent
    long total = 0;
@@ -53,8 +53,8 @@ bool ReadLines(std::vector<std::string>& lines, std::string& error, const Shard&
    errno = 0;
    std::ifstream in(s.path, std::ios::binary);
    if (!in) {
-      error = "cannot open shard report '" + s.path + "': " +
-              (errno ? std::strerror(errno) : "I/O error");
+      error = "cannot open shard report '" + s.path +
+              "': " + (errno ? std::strerror(errno) : "I/O error");
       return false;
    }
    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -113,16 +113,16 @@ bool ReadShard(Shard& s, std::string& error, long dims, bool exact)
          if (e <= lastE)
             return Refuse(error, s, at, "exponents out of order");
          if (GCD(e, m - 1) != 1 || entry.a != PowerMod(g, e, m))
-            return Refuse(error, s, at, "multiplier " + Text(entry.a) + " is not " + Text(g) +
-                                        "^" + Text(e) + " mod " + Text(m) +
-                                        " for an admissible exponent");
+            return Refuse(error, s, at,
+                          "multiplier " + Text(entry.a) + " is not " + Text(g) + "^" + Text(e) +
+                             " mod " + Text(m) + " for an admissible exponent");
          if (!FigureOfMerit(entry.merit, m, entry.a, spec))
             return Refuse(error, s, at, "cannot compute the merit of " + Text(entry.a));
          if (Text(entry.merit) != line.merit)
-            return Refuse(error, s, at, "merit " + line.merit + " of multiplier " + Text(entry.a) +
-                                        " does not match --dims " + Text(dims) +
-                                        (exact ? " --exact" : "") + ", which gives " +
-                                        Text(entry.merit));
+            return Refuse(error, s, at,
+                          "merit " + line.merit + " of multiplier " + Text(entry.a) +
+                             " does not match --dims " + Text(dims) + (exact ? " --exact" : "") +
+                             ", which gives " + Text(entry.merit));
          if (entry.merit <= last.merit)
             return Refuse(error, s, at, "merit does not improve on the line before");
          s.lines[e] = entry;
@@ -144,7 +144,7 @@ bool ReadShard(Shard& s, std::string& error, long dims, bool exact)
    return true;
 }
 
-} // namespace
+}   // namespace
 
 bool MergeReports(std::string& error, const char* out, const std::vector<const char*>& paths,
                   long dims, bool exact)

@@ -24,7 +24,7 @@ using namespace NTL;
 namespace {
 
 struct Survivor {
-   long offset;     // position - start of the chunk
+   long offset;   // position - start of the chunk
    ZZ a;
    double merit;
 };
@@ -55,15 +55,15 @@ long ChunkLength(const Chunking& c, long k)
 // The state the workers and the committing thread share.
 struct Shared {
    std::atomic<long> next{0};
-   std::atomic<double> bound{0.0};            // record bound of the committed chunks
+   std::atomic<double> bound{0.0};   // record bound of the committed chunks
    std::atomic<long> committedChunks{0};
    std::unique_ptr<std::atomic<double>[]> chunkBest;   // best kept so far, by chunk
    std::atomic<bool> stop{false};
    std::mutex lock;
    std::condition_variable changed;
-   long committed = 0;          // chunks below this are committed
-   long window = 1;             // chunks allowed in flight
-   std::vector<Chunk> slots;    // chunk k lives in slot k % window
+   long committed = 0;         // chunks below this are committed
+   long window = 1;            // chunks allowed in flight
+   std::vector<Chunk> slots;   // chunk k lives in slot k % window
 };
 
 struct ScanRun {
@@ -236,7 +236,7 @@ bool ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
    return ok;
 }
 
-} // namespace
+}   // namespace
 
 bool ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events)
 {

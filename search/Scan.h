@@ -14,10 +14,10 @@
 // What one scan covers and how.
 struct ScanSpec {
    const CandidateSource* source = nullptr;
-   NTL::ZZ first, last;     // positions, inclusive
+   NTL::ZZ first, last;   // positions, inclusive
    MeritSpec merit;
-   bool abandon = true;     // stop a candidate once it cannot change the record
-   long jobs = 1;           // worker threads
+   bool abandon = true;   // stop a candidate once it cannot change the record
+   long jobs = 1;         // worker threads
 };
 
 // What the scan tells its caller, always from the calling thread and in

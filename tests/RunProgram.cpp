@@ -53,7 +53,7 @@ void RemoveTempDirs()
    }
 }
 
-} // namespace
+}   // namespace
 
 std::string MakeTempDir()
 {
@@ -135,7 +135,7 @@ void Ended(ProgramRun& run, int wstatus)
       run.signal = WTERMSIG(wstatus);
 }
 
-} // namespace
+}   // namespace
 
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir, double limit,
                       int uid)

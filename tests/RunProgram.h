@@ -6,11 +6,11 @@
 #include <vector>
 
 struct ProgramRun {
-   int status = -1;       // exit status, or -1 when killed by a signal
-   int signal = 0;        // the signal that ended it, if any
-   std::string out;       // standard output
-   std::string err;       // standard error
-   bool timedOut = false; // killed after the time limit
+   int status = -1;         // exit status, or -1 when killed by a signal
+   int signal = 0;          // the signal that ended it, if any
+   std::string out;         // standard output
+   std::string err;         // standard error
+   bool timedOut = false;   // killed after the time limit
 };
 
 // argv[0] is the program path; the child runs in dir.  With a limit in

@@ -55,7 +55,7 @@ inline const KnownPrime Mersenne127 = {
    {"2", "3", "7", "19", "43", "73", "127", "337", "5419", "92737", "649657", "77158673929"}};
 
 inline const std::vector<const KnownPrime*> KnownPrimes = {
-   &Prime7,    &Prime11, &Prime23,    &Prime1000003, &Mersenne31,
+   &Prime7,     &Prime11, &Prime23,    &Prime1000003, &Mersenne31,
    &Mersenne61, &Prime64, &Mersenne89, &Mersenne127};
 
 // The CPU-second fields WithoutSeconds blanks, to be or-ed together.

@@ -18,7 +18,7 @@ double Library(const ZZ& m, const ZZ& a, long t)
    return ReducedShortestSquare(B);
 }
 
-} // namespace
+}   // namespace
 
 // Dimension by dimension, the resumed reduction gives the library's fresh
 // reduction of every dimension, for any sizes and signs.
@@ -30,9 +30,12 @@ TEST(DualReduction, EveryDimensionMatchesTheLibrary)
       long bits = 1 + (long) (rng() % 130);
       ZZ m = RandomUpToBits(rng, bits) + 1;
       ZZ a = RandomUpToBits(rng, bits + (long) (rng() % 3) - 1) % m;
-      if (i % 5 == 1) a = -a;
-      if (i % 5 == 2) a += m * (long) (rng() % 3 + 1);
-      if (i % 7 == 3) a = m - 1;
+      if (i % 5 == 1)
+         a = -a;
+      if (i % 5 == 2)
+         a += m * (long) (rng() % 3 + 1);
+      if (i % 7 == 3)
+         a = m - 1;
       long top = i % 25 == 0 ? MaxDims : 10;
       StartDualReduction(s, m, a);
       for (long t = 2; t <= top; t++) {
@@ -54,7 +57,8 @@ TEST(DualReduction, ResumesFromTheSmallReduction)
    DualReduction s;
    for (int i = 0; i < 1500; i++) {
       unsigned long m = 1 + rng() % SmallReductionMaxModulus;
-      if (i % 3 == 0) m = 2147483647;
+      if (i % 3 == 0)
+         m = 2147483647;
       unsigned long a = rng() % m;
       SmallReductionState state;
       ReducedShortestSquare2(m, a, &state);

@@ -22,7 +22,8 @@ TEST(SquareBound, IsTheLargestSquareWithinTheBound)
       for (int i = 0; i < 300; i++) {
          long t = 2 + (long) (rng() % 7);
          double bound = (rng() % 1000001) / 1e6;
-         if (i % 10 == 0) bound = 0;
+         if (i % 10 == 0)
+            bound = 0;
          ZZ k = SquareBound(bound, factor[t - 1]);
          EXPECT_LE(ValueOfSquare(k, factor[t - 1]), bound) << text << " t=" << t;
          EXPECT_GT(ValueOfSquare(k + 1, factor[t - 1]), bound) << text << " t=" << t;

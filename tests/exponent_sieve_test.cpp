@@ -20,11 +20,11 @@ TEST(IsPrime64, AgreesWithTrialDivisionAndKnownCases)
    // Primes, and composites that fool Miller-Rabin for some of the bases:
    // 3215031751 is a strong pseudoprime to 2, 3, 5, 7; 3825123056546413051
    // to every prime base up to 23; 561 and 41041 are Carmichael numbers.
-   for (unsigned long p : {2147483647UL, 2305843009213693951UL, 18446744073709551557UL,
-                           5594472617641UL, 1000003UL})
+   for (unsigned long p :
+        {2147483647UL, 2305843009213693951UL, 18446744073709551557UL, 5594472617641UL, 1000003UL})
       EXPECT_TRUE(IsPrime64(p)) << p;
-   for (unsigned long c : {3215031751UL, 3825123056546413051UL, 561UL, 41041UL,
-                           2147483647UL * 3, 4294967297UL, 18446744073709551615UL})
+   for (unsigned long c : {3215031751UL, 3825123056546413051UL, 561UL, 41041UL, 2147483647UL * 3,
+                           4294967297UL, 18446744073709551615UL})
       EXPECT_FALSE(IsPrime64(c)) << c;
 }
 
@@ -32,14 +32,18 @@ TEST(IsPrime64, AgreesWithTrialDivisionAndKnownCases)
 // was given: complete, incomplete, with composites, repeats or non-divisors.
 TEST(SieveExponents, MatchesTheGcd)
 {
-   struct Case { unsigned long m1; std::vector<const char*> listed; bool usable; };
+   struct Case {
+      unsigned long m1;
+      std::vector<const char*> listed;
+      bool usable;
+   };
    const Case cases[] = {
       {2147483646, Mersenne31.primes, true},
       {2147483646, {"331", "2", "151", "3", "31", "7", "11", "2"}, true},
-      {2147483646, {"2", "3", "7", "11", "31", "151"}, true},        // 331 is the cofactor
-      {2147483646, {"2", "3", "7"}, false},                          // cofactor 11*31*151*331
-      {2147483646, {"6", "7", "11", "31", "151", "331"}, false},     // a composite entry
-      {2147483646, {"2", "3", "7", "11", "31", "151", "331", "5"}, true}, // 5 divides nothing
+      {2147483646, {"2", "3", "7", "11", "31", "151"}, true},      // 331 is the cofactor
+      {2147483646, {"2", "3", "7"}, false},                        // cofactor 11*31*151*331
+      {2147483646, {"6", "7", "11", "31", "151", "331"}, false},   // a composite entry
+      {2147483646, {"2", "3", "7", "11", "31", "151", "331", "5"}, true},   // 5 divides nothing
       {1000002, Prime1000003.primes, true},
       {18446744073709551556UL, Prime64.primes, true},
       {6, Prime7.primes, true},

@@ -1,8 +1,8 @@
 // libFuzzer target over the text conversions and the option parsing.  The
 // input is split on NUL bytes into an argument vector.  Each conversion is
 // also checked against an independent reading of the same text.
-#include "search/HuntOptions.h"
 #include "run/ParseNumber.h"
+#include "search/HuntOptions.h"
 
 #include <NTL/ZZ.h>
 
@@ -24,8 +24,10 @@ namespace {
 // anything else ends the process by design.
 bool StartsANumber(const char* s)
 {
-   while (std::isspace((unsigned char) *s)) s++;
-   if (*s == '-') s++;
+   while (std::isspace((unsigned char) *s))
+      s++;
+   if (*s == '-')
+      s++;
    return std::isdigit((unsigned char) *s);
 }
 
@@ -35,7 +37,7 @@ void Check(bool ok)
       std::abort();
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <numeric>
 #include <regex>
-#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +15,8 @@ long PowMod(long g, long e, long m)
 {
    long r = 1;
    for (g %= m; e > 0; e >>= 1, g = g * g % m)
-      if (e & 1) r = r * g % m;
+      if (e & 1)
+         r = r * g % m;
    return r;
 }
 
@@ -26,7 +27,7 @@ bool DefaultFormat(const std::string& text)
    return text == printed;
 }
 
-} // namespace
+}   // namespace
 
 // The whole run on m = 23 (g = 5), line by line.
 TEST(Gridhunt, SmallPrimeReport)
@@ -35,8 +36,10 @@ TEST(Gridhunt, SmallPrimeReport)
    ProgramRun run = Hunt(dir, {"r.txt", "23", "11", "2"});
    ASSERT_EQ(run.status, 0) << run.err;
    EXPECT_EQ(run.err, "");
-   EXPECT_TRUE(std::regex_match(run.out, std::regex(
-      "primitive root 5\n10\t[0-9]+\n100\t[0-9]+\n1000\t[0-9]+\ntotal time elapsed\t[0-9]+\n")))
+   EXPECT_TRUE(std::regex_match(
+      run.out,
+      std::regex(
+         "primitive root 5\n10\t[0-9]+\n100\t[0-9]+\n1000\t[0-9]+\ntotal time elapsed\t[0-9]+\n")))
       << run.out;
 
    std::string text = ReadFile(dir + "/r.txt");
@@ -110,31 +113,43 @@ TEST(Gridhunt, Failures)
       {{"r.txt", "23", "2", "-11"}, "gridhunt: factor -11" + range, EchoOnly},
       {{"r.txt", "23", "23"}, "gridhunt: factor 23" + range, EchoOnly},
       {{"r.txt", "18446744073709551557", "2", "18446744073709551557"},
-       "gridhunt: factor 18446744073709551557" + range, EchoOnly},
+       "gridhunt: factor 18446744073709551557" + range,
+       EchoOnly},
       {{"r.txt", "2", "2"}, "gridhunt: factor 2" + range, EchoOnly},
       {{"r.txt", "-7", "2"}, "gridhunt: factor 2" + range, EchoOnly},
       {{"nodir/r.txt", "23", "2", "11"},
-       "gridhunt: cannot open report file 'nodir/r.txt': No such file or directory\n", NoFile},
+       "gridhunt: cannot open report file 'nodir/r.txt': No such file or directory\n",
+       NoFile},
       {{"/dev/full", "23", "2", "11"},
-       "gridhunt: cannot write report file '/dev/full': No space left on device\n", Unchecked},
+       "gridhunt: cannot write report file '/dev/full': No space left on device\n",
+       Unchecked},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
       ProgramRun run = Hunt(dir, c.args);
       std::string what;
-      for (const std::string& a : c.args) what += a + " ";
+      for (const std::string& a : c.args)
+         what += a + " ";
       EXPECT_EQ(run.signal, 0) << what;
       EXPECT_EQ(run.status, 1) << what;
       EXPECT_EQ(run.err, c.err) << what;
       EXPECT_EQ(run.out, "") << what;
       std::string path = dir + "/" + c.args[0];
       std::string echo = c.args[1];
-      for (size_t i = 2; i < c.args.size(); i++) echo += " " + c.args[i];
+      for (size_t i = 2; i < c.args.size(); i++)
+         echo += " " + c.args[i];
       switch (c.left) {
-      case NoFile: EXPECT_FALSE(FileExists(path)) << what; break;
-      case Empty: EXPECT_EQ(ReadFile(path), "") << what; break;
-      case EchoOnly: EXPECT_EQ(ReadFile(path), echo + "\n") << what; break;
-      case Unchecked: break;
+      case NoFile:
+         EXPECT_FALSE(FileExists(path)) << what;
+         break;
+      case Empty:
+         EXPECT_EQ(ReadFile(path), "") << what;
+         break;
+      case EchoOnly:
+         EXPECT_EQ(ReadFile(path), echo + "\n") << what;
+         break;
+      case Unchecked:
+         break;
       }
    }
 }
@@ -154,11 +169,13 @@ TEST(Gridhunt, JobsRangesAndDimsKeepTheOutput)
    };
    auto one = hunt({"--first", "1000", "--last", "41000", "--dims", "6"}, "one.txt");
    auto many = hunt({"-j", "7", "--first=1000", "--last=41000", "--dims=6"}, "many.txt");
-   auto more = hunt({"-j13", "--jobs", "100000", "--first", "1000", "--last", "41000", "--dims", "6"},
-                    "more.txt");
+   auto more =
+      hunt({"-j13", "--jobs", "100000", "--first", "1000", "--last", "41000", "--dims", "6"},
+           "more.txt");
    EXPECT_EQ(one, many);
    EXPECT_EQ(one, more);
-   EXPECT_EQ(one.first, "primitive root 7\n10\t-\n100\t-\n1000\t-\n10000\t-\ntotal time elapsed\t-\n");
+   EXPECT_EQ(one.first,
+             "primitive root 7\n10\t-\n100\t-\n1000\t-\n10000\t-\ntotal time elapsed\t-\n");
 
    // More threads than exponents.
    auto tiny = hunt({"-j", "64", "--first", "3", "--last", "6"}, "tiny.txt");
@@ -185,7 +202,10 @@ TEST(Gridhunt, OptionsStopAtTheFirstPositionalArgument)
 
 TEST(Gridhunt, BadOptionsAreRefusedBeforeAnyFile)
 {
-   struct Case { std::vector<std::string> options; std::string err; };
+   struct Case {
+      std::vector<std::string> options;
+      std::string err;
+   };
    const Case cases[] = {
       {{"-j", "0"}, "--jobs must be a whole number from 1 up, not '0'"},
       {{"--jobs=-3"}, "--jobs must be a whole number from 1 up, not '-3'"},
@@ -206,7 +226,8 @@ TEST(Gridhunt, BadOptionsAreRefusedBeforeAnyFile)
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
       std::vector<std::string> args = c.options;
-      for (const char* a : {"r.txt", "23", "2", "11"}) args.push_back(a);
+      for (const char* a : {"r.txt", "23", "2", "11"})
+         args.push_back(a);
       ProgramRun run = Hunt(dir, args);
       EXPECT_EQ(run.status, 1) << c.err;
       EXPECT_EQ(run.err, "gridhunt: " + c.err + "\n");
@@ -224,7 +245,8 @@ TEST(Gridhunt, HelpAndVersion)
    std::string dir = MakeTempDir();
    ProgramRun run = Hunt(dir, {"--help"});
    EXPECT_EQ(run.status, 0);
-   EXPECT_EQ(run.out.rfind("gridhunt <output-file-name> <modul> <prime factors of modul-1>\n", 0), 0u);
+   EXPECT_EQ(run.out.rfind("gridhunt <output-file-name> <modul> <prime factors of modul-1>\n", 0),
+             0u);
    for (const char* option : {"--jobs", "--first", "--last", "--dims", "--merge", "--exact"})
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
    run = Hunt(dir, {"--version"});
@@ -239,7 +261,8 @@ TEST(Gridhunt, InterruptedSearchLeavesCompleteLines)
    for (int sig : {SIGINT, SIGTERM}) {
       std::string dir = MakeTempDir();
       std::vector<std::string> args = {GRIDHUNT_PATH, "-j", "3", "--last", "2000000000", "r.txt"};
-      for (const std::string& w : Mersenne31.Words()) args.push_back(w);
+      for (const std::string& w : Mersenne31.Words())
+         args.push_back(w);
       int pid = StartProgram(args, dir);
       // Wait for a few improvement lines, then interrupt.
       for (int i = 0; i < 200 && Lines(ReadFile(dir + "/r.txt")).size() < 6; i++)

@@ -16,8 +16,13 @@ const std::string Rule(62, '=');
 
 std::vector<std::string> Header(const std::string& m, const std::string& a, const std::string& dim)
 {
-   return {Rule, "Modul:\t\t\t" + m, "Multiplikator:\t\t" + a, "Dimension bis:\t\t" + dim,
-           Rule, "[k]\t[dim]\t[n_spect]\t", ""};
+   return {Rule,
+           "Modul:\t\t\t" + m,
+           "Multiplikator:\t\t" + a,
+           "Dimension bis:\t\t" + dim,
+           Rule,
+           "[k]\t[dim]\t[n_spect]\t",
+           ""};
 }
 
 struct Report {
@@ -40,7 +45,8 @@ Report ParseReport(const std::string& text)
    for (; i < lines.size() && !lines[i].empty(); i++) {
       std::smatch match;
       EXPECT_TRUE(std::regex_match(lines[i], match, data)) << lines[i];
-      if (match.empty()) continue;
+      if (match.empty())
+         continue;
       double value = std::stod(match[2]);
       char printed[64];
       std::snprintf(printed, sizeof printed, "%g", value);
@@ -52,7 +58,8 @@ Report ParseReport(const std::string& text)
       EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex("Time \\[s\\]:\t[0-9]+")))
          << lines[i + 1];
       r.closed = true;
-   } else {
+   }
+   else {
       EXPECT_EQ(i, lines.size()) << "unexpected trailing lines";
    }
    return r;
@@ -60,7 +67,7 @@ Report ParseReport(const std::string& text)
 
 const std::regex TotalTime("total time elapsed\t[0-9]+\n");
 
-} // namespace
+}   // namespace
 
 TEST(Gridmeter, MinimalStandardGenerator)
 {
@@ -86,9 +93,13 @@ TEST(Gridmeter, MinimalStandardGenerator)
 // atoi's reading.
 TEST(Gridmeter, DimensionRange)
 {
-   struct Case { const char* dim; const char* shown; int lines; };
+   struct Case {
+      const char* dim;
+      const char* shown;
+      int lines;
+   };
    const Case cases[] = {
-      {"0", "0", 0}, {"1", "1", 0}, {"2", "2", 1}, {"24", "24", 23},
+      {"0", "0", 0},   {"1", "1", 0},    {"2", "2", 1},   {"24", "24", 23},
       {"abc", "0", 0}, {"3xyz", "3", 2}, {" +4", "4", 3}, {"", "0", 0},
    };
    for (const Case& c : cases) {
@@ -116,8 +127,12 @@ TEST(Gridmeter, MultiplierZeroGivesTheFactors)
    ProgramRun run = Meter(dir, {"r.txt", "8", "0", "1000003"});
    ASSERT_EQ(run.status, 0) << run.err;
    Report r = ParseReport(ReadFile(dir + "/r.txt"));
-   const long double delta[] = {1 / (2 * std::sqrt(3.0L)), 1 / (4 * std::sqrt(2.0L)), 1.0L / 8,
-                                1 / (8 * std::sqrt(2.0L)), 1 / (8 * std::sqrt(3.0L)), 1.0L / 16,
+   const long double delta[] = {1 / (2 * std::sqrt(3.0L)),
+                                1 / (4 * std::sqrt(2.0L)),
+                                1.0L / 8,
+                                1 / (8 * std::sqrt(2.0L)),
+                                1 / (8 * std::sqrt(3.0L)),
+                                1.0L / 16,
                                 1.0L / 16};
    ASSERT_EQ(r.data.size(), 7u);
    for (int t = 2; t <= 8; t++) {
@@ -130,7 +145,12 @@ TEST(Gridmeter, SignsAndSizesOfTheArguments)
 {
    // Negative multipliers, multipliers above the modulus, modulus 1 and a
    // 128-bit modulus all run to the end and print the numbers as given.
-   struct Case { const char* a; const char* m; const char* shownA; const char* shownM; };
+   struct Case {
+      const char* a;
+      const char* m;
+      const char* shownA;
+      const char* shownM;
+   };
    const Case cases[] = {
       {"-16807", "2147483647", "-16807", "2147483647"},
       {"2147500454", "2147483647", "2147500454", "2147483647"},
@@ -163,8 +183,7 @@ TEST(Gridmeter, ExtraArgumentsChangeNothing)
 
 TEST(Gridmeter, TooFewArgumentsPrintUsage)
 {
-   const std::vector<std::vector<std::string>> cases = {
-      {}, {"r.txt"}, {"r.txt", "8", "16807"}};
+   const std::vector<std::vector<std::string>> cases = {{}, {"r.txt"}, {"r.txt", "8", "16807"}};
    for (const auto& args : cases) {
       std::string dir = MakeTempDir();
       ProgramRun run = Meter(dir, args);
@@ -191,17 +210,23 @@ TEST(Gridmeter, Failures)
       {{"r.txt", "8", "5", ""}, "gridmeter: bad conversion from char*\n", Empty},
       {{"r.txt", "8", "5", "-"}, "gridmeter: bad conversion from char*\n", Empty},
       {{"r.txt", "-3", "16807", "2147483647"}, "gridmeter: SetDims: bad args\n", HeaderOnly, "-3"},
-      {{"r.txt", "-99999999999999999999", "3", "7"}, "gridmeter: SetDims: bad args\n", HeaderOnly,
+      {{"r.txt", "-99999999999999999999", "3", "7"},
+       "gridmeter: SetDims: bad args\n",
+       HeaderOnly,
        "-2147483648"},
       {{"r.txt", "25", "16807", "2147483647"},
-       "gridmeter: dimension 25 is above 24, the highest supported\n", Empty},
+       "gridmeter: dimension 25 is above 24, the highest supported\n",
+       Empty},
       {{"r.txt", "99999999999999999999", "3", "7"},
-       "gridmeter: dimension 99999999999999999999 is above 24, the highest supported\n", Empty},
+       "gridmeter: dimension 99999999999999999999 is above 24, the highest supported\n",
+       Empty},
       {{"nodir/r.txt", "8", "3", "7"},
-       "gridmeter: cannot open report file 'nodir/r.txt': No such file or directory\n", NoFile},
+       "gridmeter: cannot open report file 'nodir/r.txt': No such file or directory\n",
+       NoFile},
       {{".", "8", "3", "7"}, "gridmeter: cannot open report file '.': Is a directory\n", Unchecked},
       {{"/dev/full", "8", "3", "7"},
-       "gridmeter: cannot write report file '/dev/full': No space left on device\n", Unchecked},
+       "gridmeter: cannot write report file '/dev/full': No space left on device\n",
+       Unchecked},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
@@ -213,8 +238,12 @@ TEST(Gridmeter, Failures)
       EXPECT_EQ(run.out, "") << what;
       std::string path = dir + "/" + c.args[0];
       switch (c.left) {
-      case NoFile: EXPECT_FALSE(FileExists(path)) << what; break;
-      case Empty: EXPECT_EQ(ReadFile(path), "") << what; break;
+      case NoFile:
+         EXPECT_FALSE(FileExists(path)) << what;
+         break;
+      case Empty:
+         EXPECT_EQ(ReadFile(path), "") << what;
+         break;
       case HeaderOnly: {
          Report r = ParseReport(ReadFile(path));
          EXPECT_EQ(r.header, Header(c.args[3], c.args[2], c.dimShown));
@@ -222,7 +251,8 @@ TEST(Gridmeter, Failures)
          EXPECT_FALSE(r.closed);
          break;
       }
-      case Unchecked: break;
+      case Unchecked:
+         break;
       }
    }
 }

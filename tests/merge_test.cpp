@@ -11,7 +11,8 @@ namespace {
 void Search(const std::string& dir, const std::string& out, std::vector<std::string> options)
 {
    options.push_back(out);
-   for (const std::string& w : Mersenne31.Words()) options.push_back(w);
+   for (const std::string& w : Mersenne31.Words())
+      options.push_back(w);
    ProgramRun run = Hunt(dir, options);
    ASSERT_EQ(run.status, 0) << run.err;
 }
@@ -28,7 +29,7 @@ void Write(const std::string& path, const std::string& text)
    std::ofstream(path, std::ios::binary) << text;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Merge, ShardsGiveTheReportOfOneRun)
 {
@@ -74,9 +75,12 @@ TEST(Merge, DimsMustMatchTheShards)
 
    run = Hunt(dir, {"--merge", "m8.txt", "a.txt", "b.txt"});
    EXPECT_EQ(run.status, 1);
-   EXPECT_TRUE(std::regex_match(run.err, std::regex(
-      "gridhunt: a.txt:[0-9]+: merit [0-9.]+ of multiplier [0-9]+ does not match --dims 8, "
-      "which gives [0-9.]+\n"))) << run.err;
+   EXPECT_TRUE(std::regex_match(
+      run.err,
+      std::regex(
+         "gridhunt: a.txt:[0-9]+: merit [0-9.]+ of multiplier [0-9]+ does not match --dims 8, "
+         "which gives [0-9.]+\n")))
+      << run.err;
    EXPECT_FALSE(FileExists(dir + "/m8.txt"));
 }
 
@@ -89,7 +93,8 @@ TEST(Merge, Refusals)
    ASSERT_GE(lines.size(), 4u);
    auto join = [](const std::vector<std::string>& ls) {
       std::string s;
-      for (const std::string& l : ls) s += l + "\n";
+      for (const std::string& l : ls)
+         s += l + "\n";
       return s;
    };
    std::vector<std::string> noSummary(lines.begin(), lines.end() - 1);
@@ -112,13 +117,17 @@ TEST(Merge, Refusals)
    Write(dir + "/othermodulus.txt", join(otherModulus));
    Write(dir + "/empty.txt", "");
 
-   struct Case { std::vector<std::string> shards; std::string err; };
+   struct Case {
+      std::vector<std::string> shards;
+      std::string err;
+   };
    const Case cases[] = {
       {{"good.txt", "nosummary.txt"}, "nosummary.txt: no summary line \\(interrupted run\\?\\)"},
       {{"cut.txt"}, "cut.txt: last line is incomplete \\(interrupted run\\?\\)"},
       {{"junk.txt"}, "junk.txt:3: cannot parse line"},
       {{"wronga.txt"}, "wronga.txt:3: multiplier 16808 is not 7\\^.*"},
-      {{"wrongmerit.txt"}, "wrongmerit.txt:3: merit 0.9 of multiplier .* does not match --dims 8.*"},
+      {{"wrongmerit.txt"},
+       "wrongmerit.txt:3: merit 0.9 of multiplier .* does not match --dims 8.*"},
       {{"good.txt", "othermodulus.txt"}, "shard reports disagree on modulus and factors: .*"},
       {{"empty.txt"}, "empty.txt: empty report"},
       {{"missing.txt"}, "cannot open shard report 'missing.txt': No such file or directory"},
@@ -135,9 +144,9 @@ TEST(Merge, Refusals)
    // The factors in another order are the same search.
    ProgramRun run = Hunt(dir, {"--merge", "out.txt", "good.txt", "reordered.txt"});
    EXPECT_EQ(run.status, 0) << run.err;
-   EXPECT_EQ(ReadFile(dir + "/out.txt"), good.substr(0, good.rfind("time\t")) +
-                                         "time\t" + std::to_string(2 * SummarySeconds(good)) +
-                                         good.substr(good.rfind("\tl\t")));
+   EXPECT_EQ(ReadFile(dir + "/out.txt"), good.substr(0, good.rfind("time\t")) + "time\t" +
+                                            std::to_string(2 * SummarySeconds(good)) +
+                                            good.substr(good.rfind("\tl\t")));
 }
 
 TEST(Merge, ExactShards)

@@ -18,7 +18,7 @@ long double InverseRootGamma(int t)
    return 1.0L / std::pow(GammaPower[t - 2], 1.0L / (2 * t));
 }
 
-} // namespace
+}   // namespace
 
 TEST(NormTables, ModulusOneGivesTheHermiteConstants)
 {
@@ -53,8 +53,10 @@ TEST(NormTables, TablesAgreeInDimensionsTwoToEight)
 TEST(NormTables, DimensionOneSlotReadsZero)
 {
    double density[MaxDims], hermite[HermiteDims];
-   for (double& x : density) x = -1;
-   for (double& x : hermite) x = -1;
+   for (double& x : density)
+      x = -1;
+   for (double& x : hermite)
+      x = -1;
    DensityNormTable(density, ZZ(2147483647));
    HermiteNormTable(hermite, ZZ(2147483647));
    EXPECT_EQ(density[0], 0.0);

@@ -19,9 +19,11 @@ std::vector<long> PrimesOf(long n)
    for (long p = 2; p * p <= n; p++)
       if (n % p == 0) {
          primes.push_back(p);
-         while (n % p == 0) n /= p;
+         while (n % p == 0)
+            n /= p;
       }
-   if (n > 1) primes.push_back(n);
+   if (n > 1)
+      primes.push_back(n);
    return primes;
 }
 
@@ -35,11 +37,14 @@ long Order(long g, long m)
    return k;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FindPrimitiveRoot, KnownRootsInEveryFactorOrder)
 {
-   struct Case { const KnownPrime* p; long root; };
+   struct Case {
+      const KnownPrime* p;
+      long root;
+   };
    const Case cases[] = {
       {&Prime7, 3}, {&Prime11, 2}, {&Prime23, 5}, {&Mersenne31, 7}, {&Mersenne61, 37},
    };
@@ -58,11 +63,14 @@ TEST(FindPrimitiveRoot, KnownRootsInEveryFactorOrder)
 TEST(FindPrimitiveRoot, AgreesWithBruteForceOrders)
 {
    for (long m = 3; m < 600; m++) {
-      if (PrimesOf(m).size() != 1 || PrimesOf(m)[0] != m) continue;
+      if (PrimesOf(m).size() != 1 || PrimesOf(m)[0] != m)
+         continue;
       Vec<ZZ> factors;
-      for (long p : PrimesOf(m - 1)) factors.append(ZZ(p));
+      for (long p : PrimesOf(m - 1))
+         factors.append(ZZ(p));
       long g = 2;
-      while (Order(g, m) != m - 1) g++;
+      while (Order(g, m) != m - 1)
+         g++;
       EXPECT_EQ(FindPrimitiveRoot(ZZ(m), factors), g) << "m=" << m;
    }
 }

@@ -18,28 +18,48 @@ struct Generator {
    std::string Digits(size_t n)
    {
       std::string s;
-      for (size_t i = 0; i < n; i++) s += char('0' + Below(10));
+      for (size_t i = 0; i < n; i++)
+         s += char('0' + Below(10));
       return s;
    }
 
    // Numbers of every size and sign, junk and corner texts.
    std::string Number()
    {
-      static const char* odd[] = {"", " ", "-", "+5", "--", "abc", "12abc", "0x1f", "1e9",
-                                  "\t7", "007", "-0", "2147483647", "18446744073709551557",
-                                  "99999999999999999999999999999", "3.5", "\xff\xfe", "1 2"};
+      static const char* odd[] = {"",
+                                  " ",
+                                  "-",
+                                  "+5",
+                                  "--",
+                                  "abc",
+                                  "12abc",
+                                  "0x1f",
+                                  "1e9",
+                                  "\t7",
+                                  "007",
+                                  "-0",
+                                  "2147483647",
+                                  "18446744073709551557",
+                                  "99999999999999999999999999999",
+                                  "3.5",
+                                  "\xff\xfe",
+                                  "1 2"};
       switch (Below(4)) {
-      case 0: return odd[Below(sizeof odd / sizeof *odd)];
-      case 1: return std::to_string((long) Below(40)) ;
-      case 2: return (Below(3) == 0 ? "-" : "") + Digits(1 + Below(12));
-      default: return (Below(4) == 0 ? "-" : "") + Digits(1 + Below(30));
+      case 0:
+         return odd[Below(sizeof odd / sizeof *odd)];
+      case 1:
+         return std::to_string((long) Below(40));
+      case 2:
+         return (Below(3) == 0 ? "-" : "") + Digits(1 + Below(12));
+      default:
+         return (Below(4) == 0 ? "-" : "") + Digits(1 + Below(30));
       }
    }
 
    std::string Report()
    {
-      static const char* names[] = {"r.txt", "r.txt", "r.txt", "/dev/full", "nodir/r.txt", ".",
-                                    "-r.txt", ""};
+      static const char* names[] = {"r.txt",       "r.txt", "r.txt",  "/dev/full",
+                                    "nodir/r.txt", ".",     "-r.txt", ""};
       return names[Below(sizeof names / sizeof *names)];
    }
 
@@ -47,18 +67,16 @@ struct Generator {
    // stay short so that every well-formed search is quick.
    std::string Option()
    {
-      static const char* flags[] = {"--exact", "--merge", "--help", "--version", "--bogus",
-                                    "-x", "--", "-j", "--jobs", "--first", "--last", "--dims"};
+      static const char* flags[] = {"--exact", "--merge", "--help", "--version",
+                                    "--bogus", "-x",      "--",     "-j",
+                                    "--jobs",  "--first", "--last", "--dims"};
       std::string f = flags[Below(sizeof flags / sizeof *flags)];
       if (f[0] == '-' && f.size() > 2 && f != "--" && Below(3) == 0)
          return f + "=" + (Below(2) ? std::to_string(Below(12)) : Number());
       return f;
    }
 
-   std::string OptionValue()
-   {
-      return Below(4) ? std::to_string(Below(3000)) : Number();
-   }
+   std::string OptionValue() { return Below(4) ? std::to_string(Below(3000)) : Number(); }
 
    std::vector<std::string> Arguments(bool meter)
    {
@@ -68,13 +86,15 @@ struct Generator {
          std::string o = Option();
          args.push_back(o);
          if (o == "-j" || o == "--jobs" || o == "--first" || o == "--last" || o == "--dims")
-            if (Below(6)) args.push_back(OptionValue());
+            if (Below(6))
+               args.push_back(OptionValue());
       }
       args.push_back(Report());
       size_t n = Below(meter ? 6 : 8);
       for (size_t i = 0; i < n; i++)
-         args.push_back(Below(12) ? (meter && i == 0 ? std::to_string((long) Below(30) - 3) : Number())
-                                  : Option());
+         args.push_back(Below(12)
+                           ? (meter && i == 0 ? std::to_string((long) Below(30) - 3) : Number())
+                           : Option());
       return args;
    }
 };
@@ -85,7 +105,8 @@ void Survives(const char* path, bool meter, unsigned long seed)
    for (int i = 0; i < 300; i++) {
       std::vector<std::string> args = gen.Arguments(meter);
       std::string shown;
-      for (const std::string& a : args) shown += " '" + a + "'";
+      for (const std::string& a : args)
+         shown += " '" + a + "'";
       args.insert(args.begin(), path);
       std::string dir = MakeTempDir();
       ProgramRun run = RunProgram(args, dir, 60);
@@ -100,8 +121,14 @@ void Survives(const char* path, bool meter, unsigned long seed)
    }
 }
 
-} // namespace
+}   // namespace
 
-TEST(RandomArguments, Gridmeter) { Survives(GRIDMETER_PATH, true, 1); }
+TEST(RandomArguments, Gridmeter)
+{
+   Survives(GRIDMETER_PATH, true, 1);
+}
 
-TEST(RandomArguments, Gridhunt) { Survives(GRIDHUNT_PATH, false, 2); }
+TEST(RandomArguments, Gridhunt)
+{
+   Survives(GRIDHUNT_PATH, false, 2);
+}

@@ -34,7 +34,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
 {
    Settings& s = *static_cast<Settings*>(target);
    switch (option) {
-   case Name: s.name = value; return true;
+   case Name:
+      s.name = value;
+      return true;
    case Count:
       if (!std::isdigit((unsigned char) *value)) {
          error = std::string("bad count '") + value + "'";
@@ -42,7 +44,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
       }
       s.count = std::atol(value);
       return true;
-   case Flag: s.flag = true; return true;
+   case Flag:
+      s.flag = true;
+      return true;
    }
    return false;
 }
@@ -52,7 +56,8 @@ bool Parse(Settings& s, int& first, std::string& error, std::vector<std::string>
 {
    args.insert(args.begin(), "tool");
    std::vector<char*> argv;
-   for (std::string& w : args) argv.push_back(&w[0]);
+   for (std::string& w : args)
+      argv.push_back(&w[0]);
    argv.push_back(nullptr);
    return ParseOptions(Table, Take, &s, (int) args.size(), argv.data(), first, error);
 }
@@ -60,11 +65,12 @@ bool Parse(Settings& s, int& first, std::string& error, std::vector<std::string>
 std::string Shown(const std::vector<std::string>& args)
 {
    std::string shown;
-   for (const std::string& w : args) shown += " '" + w + "'";
+   for (const std::string& w : args)
+      shown += " '" + w + "'";
    return shown;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ParseOptions, DefaultsOptionsAndTheFirstPositionalArgument)
 {
@@ -96,7 +102,10 @@ TEST(ParseOptions, DefaultsOptionsAndTheFirstPositionalArgument)
 
 TEST(ParseOptions, RefusalsSayWhatIsWrong)
 {
-   struct Case { std::vector<std::string> args; std::string error; };
+   struct Case {
+      std::vector<std::string> args;
+      std::string error;
+   };
    const Case cases[] = {
       {{"--bogus", "pos"}, "unknown option '--bogus'"},
       {{"-z"}, "unknown option '-z'"},
@@ -128,12 +137,14 @@ TEST(OptionHelp, OneAlignedLinePerOptionWithItsDefault)
 // the process with the message and status 1, as the main thread would.
 TEST(FatalErrorDeathTest, LibraryErrorInAWorkerThread)
 {
-   EXPECT_EXIT({
-      InstallErrorHandler("gridhunt");
-      std::thread worker([] {
-         InstallErrorHandler(nullptr);
-         ZZ x = conv<ZZ>("not a number");
-      });
-      worker.join();
-   }, testing::ExitedWithCode(1), "^gridhunt: bad conversion from char\\*\n$");
+   EXPECT_EXIT(
+      {
+         InstallErrorHandler("gridhunt");
+         std::thread worker([] {
+            InstallErrorHandler(nullptr);
+            ZZ x = conv<ZZ>("not a number");
+         });
+         worker.join();
+      },
+      testing::ExitedWithCode(1), "^gridhunt: bad conversion from char\\*\n$");
 }

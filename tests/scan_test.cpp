@@ -116,9 +116,12 @@ void Reference(Outcome& o, const Searched& s, long first, long last, long dims, 
    }
 }
 
-struct Range { const KnownPrime* p; long first, last, dims; };
+struct Range {
+   const KnownPrime* p;
+   long first, last, dims;
+};
 
-} // namespace
+}   // namespace
 
 TEST(ScanExponents, RangesAndDimensionsMatchTheDefinition)
 {
@@ -139,8 +142,8 @@ TEST(ScanExponents, RangesAndDimensionsMatchTheDefinition)
       ASSERT_NO_FATAL_FAILURE(Reference(want, s, c.first, c.last, c.dims, false));
       for (long jobs : {1L, 3L}) {
          Outcome got = RunScan(s, c.first, c.last, c.dims, jobs, true);
-         EXPECT_EQ(got.lines, want.lines) << c.p->m << " " << c.first << ".." << c.last
-                                          << " dims " << c.dims << " jobs " << jobs;
+         EXPECT_EQ(got.lines, want.lines)
+            << c.p->m << " " << c.first << ".." << c.last << " dims " << c.dims << " jobs " << jobs;
          EXPECT_EQ(got.progress, want.progress) << c.p->m;
       }
    }
@@ -151,12 +154,8 @@ TEST(ScanExponents, RangesAndDimensionsMatchTheDefinition)
 TEST(ScanExponents, ExactMeritsMatchTheDefinition)
 {
    const Range cases[] = {
-      {&Mersenne31, 1, 4000, 8},
-      {&Mersenne31, 7777777, 7790000, 6},
-      {&Prime1000003, 1, 3000, 5},
-      {&Mersenne61, 1, 1500, 8},
-      {&Mersenne89, 1, 200, 6},
-      {&Prime7, 1, 100, 8},
+      {&Mersenne31, 1, 4000, 8}, {&Mersenne31, 7777777, 7790000, 6}, {&Prime1000003, 1, 3000, 5},
+      {&Mersenne61, 1, 1500, 8}, {&Mersenne89, 1, 200, 6},           {&Prime7, 1, 100, 8},
    };
    for (const Range& c : cases) {
       Searched s = Prepare(*c.p);
@@ -173,10 +172,8 @@ TEST(ScanExponents, ExactMeritsMatchTheDefinition)
 TEST(ScanExponents, DeterministicForEveryNumberOfJobs)
 {
    const Range cases[] = {
-      {&Mersenne31, 1, 40000, 8},
-      {&Mersenne31, 123456, 150000, 6},
-      {&Mersenne61, 1, 6000, 8},
-      {&Prime1000003, 1, 20000, 4},
+      {&Mersenne31, 1, 40000, 8}, {&Mersenne31, 123456, 150000, 6},
+      {&Mersenne61, 1, 6000, 8},  {&Prime1000003, 1, 20000, 4},
       {&Prime7, 1, 50, 8},
    };
    for (const Range& c : cases) {
@@ -197,7 +194,10 @@ TEST(ScanExponents, DeterministicForEveryNumberOfJobs)
 // the coprimality test takes a gcd per exponent.
 TEST(ScanExponents, AbandoningMatchesTheFullComputation)
 {
-   struct Case { const KnownPrime* p; long last; };
+   struct Case {
+      const KnownPrime* p;
+      long last;
+   };
    const Case cases[] = {
       {&Prime7, 10000},    {&Prime1000003, 3000}, {&Mersenne31, 3000},
       {&Mersenne61, 1500}, {&Mersenne127, 400},

@@ -18,7 +18,10 @@ using namespace NTL;
 
 namespace {
 
-ZZ Z(const char* text) { return conv<ZZ>(text); }
+ZZ Z(const char* text)
+{
+   return conv<ZZ>(text);
+}
 
 std::string Case(const ZZ& m, const ZZ& a, long t)
 {
@@ -123,19 +126,29 @@ long BruteSquare(long m, long a, long t)
 ZZ RandomModulus(std::mt19937_64& rng)
 {
    static const char* edges[] = {
-      "1", "2", "3", "3037000499", "3037000500", "2147483647", "2147483648",
-      "2305843009213693951", "4611686018427387903", "4611686018427387904",
-      "9223372036854775807", "9223372036854775808", "18446744073709551557",
+      "1",
+      "2",
+      "3",
+      "3037000499",
+      "3037000500",
+      "2147483647",
+      "2147483648",
+      "2305843009213693951",
+      "4611686018427387903",
+      "4611686018427387904",
+      "9223372036854775807",
+      "9223372036854775808",
+      "18446744073709551557",
       "170141183460469231731687303715884105727",
    };
-   static const long bits[] = {2, 5, 9, 16, 24, 31, 32, 40, 61, 62, 63, 64,
-                               80, 100, 127, 128, 129, 200, 600};
+   static const long bits[] = {2,  5,  9,  16,  24,  31,  32,  40,  61, 62,
+                               63, 64, 80, 100, 127, 128, 129, 200, 600};
    if (rng() % 5 == 0)
       return Z(edges[rng() % (sizeof edges / sizeof *edges)]);
    return RandomBits(rng, bits[rng() % (sizeof bits / sizeof *bits)]);
 }
 
-} // namespace
+}   // namespace
 
 // Verdicts by name in failure messages.
 void PrintTo(ShortestVerdict v, std::ostream* os)
@@ -167,7 +180,12 @@ TEST(ExactShortestSquare, DegenerateMultipliers)
 {
    // m = 1 gives Z^t; a = 0 puts e_1 in the lattice; a = 1 puts (1, -1, 0 ...)
    // and a = -1 puts (1, 1, 0 ...), and nothing shorter once m > 2.
-   struct { const char* m; long a; long t; long square; } table[] = {
+   struct {
+      const char* m;
+      long a;
+      long t;
+      long square;
+   } table[] = {
       {"1", 5, 2, 1},
       {"1", -3, 24, 1},
       {"97", 0, 5, 1},
@@ -178,8 +196,7 @@ TEST(ExactShortestSquare, DegenerateMultipliers)
       {"170141183460469231731687303715884105727", 1, 17, 2},
    };
    for (const auto& c : table)
-      EXPECT_EQ(ExactShortestSquare(Z(c.m), ZZ(c.a), c.t), c.square)
-         << Case(Z(c.m), ZZ(c.a), c.t);
+      EXPECT_EQ(ExactShortestSquare(Z(c.m), ZZ(c.a), c.t), c.square) << Case(Z(c.m), ZZ(c.a), c.t);
 }
 
 TEST(ExactShortestSquare, AgreesWithFplllProvedEnumeration)
@@ -227,7 +244,10 @@ TEST(ExactShortestSquare, NeverAboveTheLLLEstimate)
 TEST(ExactShortestSquare, MultiplierAndInverseAgree)
 {
    // mod a prime, a^-1 gives the lattice of a with coordinates reversed
-   const char* primes[] = {"251", "1000003", "2147483647", "2305843009213693951",
+   const char* primes[] = {"251",
+                           "1000003",
+                           "2147483647",
+                           "2305843009213693951",
                            "18446744073709551557",
                            "170141183460469231731687303715884105727"};
    std::mt19937_64 rng(11);
@@ -283,7 +303,10 @@ TEST(ExactShortestSquareAbove, AgreesWithTheUnboundedForm)
 TEST(ExactShortestSquare, ArgumentsOutOfRangeFailWithoutEndingTheProcess)
 {
    const ZZ m = power2_ZZ(31) - 1, a(16807);
-   struct { ZZ m; long t; } table[] = {
+   struct {
+      ZZ m;
+      long t;
+   } table[] = {
       {m, 1}, {m, MaxDims + 1}, {ZZ(0), 3}, {m, 0}, {ZZ(-7), 2},
    };
    for (const auto& c : table) {

@@ -16,20 +16,22 @@ double Library(unsigned long m, unsigned long a)
    return ReducedShortestSquare(B);
 }
 
-} // namespace
+}   // namespace
 
 // The machine-integer replay must give the library's reduction exactly,
 // including at the rounding ties of a = m/2 and around the square root.
 TEST(ReducedShortestSquare2, MatchesTheLibraryOnStructuredCases)
 {
-   const unsigned long moduli[] = {1, 2, 3, 4, 7, 8, 100, 101, 65536, 65537, 1000003,
-                                   2147483647, 2147483648UL, 2147483646, 1UL << 30};
+   const unsigned long moduli[] = {
+      1,          2,        3, 4, 7, 8, 100, 101, 65536, 65537, 1000003, 2147483647, 2147483648UL,
+      2147483646, 1UL << 30};
    for (unsigned long m : moduli) {
       unsigned long r = (unsigned long) std::sqrt((double) m);
-      const unsigned long as[] = {0, 1, 2, 3, m / 2, m / 2 + 1, m / 2 - 1, m / 3, m / 3 + 1,
-                                  r, r + 1, r - 1, m - 1, m - 2, m - r};
+      const unsigned long as[] = {0,         1, 2,     3,     m / 2, m / 2 + 1, m / 2 - 1, m / 3,
+                                  m / 3 + 1, r, r + 1, r - 1, m - 1, m - 2,     m - r};
       for (unsigned long a : as) {
-         if (a >= m) continue;
+         if (a >= m)
+            continue;
          EXPECT_EQ(ReducedShortestSquare2(m, a), Library(m, a)) << "m=" << m << " a=" << a;
       }
    }
@@ -41,7 +43,8 @@ TEST(ReducedShortestSquare2, MatchesTheLibraryOnRandomCases)
    for (int i = 0; i < 200000; i++) {
       int bits = 1 + (int) (rng() % 31);
       unsigned long m = 1 + rng() % (1UL << bits);
-      if (i % 4 == 0) m = SmallReductionMaxModulus - rng() % 1000;
+      if (i % 4 == 0)
+         m = SmallReductionMaxModulus - rng() % 1000;
       unsigned long a = rng() % m;
       ASSERT_EQ(ReducedShortestSquare2(m, a), Library(m, a)) << "m=" << m << " a=" << a;
    }

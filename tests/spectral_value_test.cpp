@@ -12,7 +12,10 @@ using namespace NTL;
 
 namespace {
 
-ZZ Z(const char* text) { return conv<ZZ>(text); }
+ZZ Z(const char* text)
+{
+   return conv<ZZ>(text);
+}
 
 // x0 + a x1 + ... + a^(t-1) x(t-1) mod m: zero exactly on the dual lattice.
 ZZ Residue(const Vec<ZZ>& x, const ZZ& m, const ZZ& a)
@@ -25,7 +28,7 @@ ZZ Residue(const Vec<ZZ>& x, const ZZ& m, const ZZ& a)
    return sum % m;
 }
 
-} // namespace
+}   // namespace
 
 TEST(DualBasis, RowsHoldUnreducedNegatedPowers)
 {
@@ -86,8 +89,10 @@ TEST(ReducedShortestSquare, ReductionKeepsTheLattice)
       ZZ m = Z(text);
       for (int trial = 0; trial < 6; trial++) {
          ZZ a = conv<ZZ>((long) (rng() >> 1));
-         if (trial % 3 == 1) a = -a;
-         if (trial % 3 == 2) a = a * m + 5;
+         if (trial % 3 == 1)
+            a = -a;
+         if (trial % 3 == 2)
+            a = a * m + 5;
          long t = 2 + (long) (rng() % 11);
          Mat<ZZ> B = DualBasis(m, a, t);
          double shortest = ReducedShortestSquare(B);
@@ -101,7 +106,8 @@ TEST(ReducedShortestSquare, ReductionKeepsTheLattice)
             ZZ s;
             InnerProduct(s, B[i], B[i]);
             EXPECT_FALSE(IsZero(s));
-            if (seen < 0 || to_double(s) < seen) seen = to_double(s);
+            if (seen < 0 || to_double(s) < seen)
+               seen = to_double(s);
          }
          EXPECT_EQ(shortest, seen);
       }

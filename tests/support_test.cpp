@@ -28,7 +28,6 @@ TEST(KnownPrimes, ListTheDistinctPrimesOfModulusMinusOne)
    }
 }
 
-
 TEST(RandomIntegers, StayWithinTheirBits)
 {
    std::mt19937_64 rng(3);
@@ -51,7 +50,11 @@ TEST(WithoutSeconds, BlanksTheChosenFieldsOnly)
    const std::string hunt = "time\t12\tn\t5\tl\t16807\t0.33\ntime\t3\tl\t16807\t0.33\n";
    const std::string console = "primitive root 7\n10\t4\n100\t15\ntotal time elapsed\t16\n";
    const std::string meter = "2\t0.83\n\nTime [s]:\t7\n";
-   struct Case { std::string text; unsigned fields; std::string masked; };
+   struct Case {
+      std::string text;
+      unsigned fields;
+      std::string masked;
+   };
    const Case cases[] = {
       {hunt, HuntReportSeconds, "time\t-\tn\t5\tl\t16807\t0.33\ntime\t-\tl\t16807\t0.33\n"},
       {hunt, ConsoleSeconds | MeterReportSeconds, hunt},

@@ -43,7 +43,7 @@ void help()
       ConsoleLine(line);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {

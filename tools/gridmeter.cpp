@@ -56,7 +56,7 @@ void help()
       ConsoleLine(line);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char* argv[])
 {
