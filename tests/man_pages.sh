@@ -16,6 +16,16 @@ for page in gridmeter gridhunt; do
    done
 done
 
+# Every option of the table behind --help is in the manual page and the README.
+for tool in gridmeter gridhunt; do
+   for option in $("$build/$tool" --help | grep -oE -- '--[a-z-]+' | sort -u); do
+      grep -q -- "Fl -${option#--}" "$src/man/$tool.1" ||
+         { echo "$tool.1: option $option is not described" >&2; exit 1; }
+      grep -q -- "\`$option" "$src/README.md" ||
+         { echo "README.md: option $option of $tool is not described" >&2; exit 1; }
+   done
+done
+
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/gridmeter bin/gridhunt share/man/man1/gridmeter.1 share/man/man1/gridhunt.1; do
    [ -e "$prefix/$f" ] || { echo "not installed: $f" >&2; exit 1; }

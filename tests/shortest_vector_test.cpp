@@ -1,3 +1,4 @@
+#include "Support.h"
 #include "lattice/NormTables.h"
 #include "lattice/ShortestVector.h"
 #include "lattice/SpectralValue.h"
@@ -28,25 +29,6 @@ std::string Case(const ZZ& m, const ZZ& a, long t)
    std::ostringstream s;
    s << "m=" << m << " a=" << a << " t=" << t;
    return s.str();
-}
-
-// A random integer of exactly bits bits (bits >= 1), from a seeded engine.
-ZZ RandomBits(std::mt19937_64& rng, long bits)
-{
-   ZZ x(1);
-   for (long i = 1; i < bits; i++) {
-      x <<= 1;
-      if (rng() & 1)
-         x += 1;
-   }
-   return x;
-}
-
-// Uniform in [0, n), n >= 1.
-ZZ RandomBelow(std::mt19937_64& rng, const ZZ& n)
-{
-   ZZ x = RandomBits(rng, NumBits(n) + 64);
-   return x % n;
 }
 
 // Squared length of a shortest vector by fplll's proved enumeration, on the
