@@ -44,7 +44,7 @@ void Prepare(Search& s, const Prime& p, long last, long dims, bool exact, bool a
    s.spec.first = 1;
    s.spec.last = last;
    s.spec.merit.dims = dims;
-   s.spec.merit.norm = s.setup.norm;
+   s.spec.merit.norm = &s.setup.norm;
    s.spec.merit.exact = exact;
    s.spec.abandon = abandon;
 }

@@ -23,6 +23,29 @@ std::string MeterValueLine(long t, double value)
    return Text(t) + "\t" + Text(value);
 }
 
+std::string MeterValueLine(long t, const RR& value)
+{
+   if (IsZero(value))
+      return Text(t) + "\t0";
+   // value = digits 10^(exponent - 5), 100000 <= digits < 1000000
+   RR x = abs(value);
+   long exponent = conv<long>(floor(log10(x)));
+   ZZ digits = RoundToZZ(x * power(to_RR(10), 5 - exponent));
+   if (digits >= 1000000) {
+      digits /= 10;
+      exponent++;
+   }
+   std::string d = Text(digits);
+   std::string mantissa = d.substr(0, 1) + "." + d.substr(1);
+   while (mantissa.back() == '0')
+      mantissa.pop_back();
+   if (mantissa.back() == '.')
+      mantissa.pop_back();
+   std::string e = Text(exponent < 0 ? -exponent : exponent);
+   return Text(t) + "\t" + (sign(value) < 0 ? "-" : "") + mantissa + "e" +
+          (exponent < 0 ? "-" : "+") + (e.size() < 2 ? "0" : "") + e;
+}
+
 std::vector<std::string> MeterClosing(long seconds)
 {
    return {"", "Time [s]:\t" + Text(seconds)};

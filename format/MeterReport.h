@@ -13,6 +13,7 @@
 #ifndef GRID_FORMAT_METER_REPORT_H
 #define GRID_FORMAT_METER_REPORT_H
 
+#include <NTL/RR.h>
 #include <NTL/ZZ.h>
 
 #include <string>
@@ -21,6 +22,10 @@
 std::vector<std::string> MeterHeader(const NTL::ZZ& m, const NTL::ZZ& a, long dim, bool exact);
 
 std::string MeterValueLine(long t, double value);
+
+// The same for a value below the range of a double, written as the standard
+// stream would write it if it could: six significant digits, exponent form.
+std::string MeterValueLine(long t, const NTL::RR& value);
 
 std::vector<std::string> MeterClosing(long seconds);
 

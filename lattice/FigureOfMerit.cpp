@@ -59,19 +59,25 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec, doubl
    Estimates estimates(m, a, reduction);
    merit = 1.0;
    for (long t = 2; t <= spec.dims; t++) {
-      const double factor = spec.norm[t - 1];
+      const NormTable& norm = *spec.norm;
+      const double factor = norm.factor[t - 1];
       double s;
-      if (!spec.exact)
-         s = std::sqrt(estimates.Square(t)) * factor;
+      if (!spec.exact) {
+         double square = estimates.Square(t);
+         if (std::isfinite(square) && std::isnormal(factor))
+            s = std::sqrt(square) * factor;
+         else   // beyond doubles: the same reduction, its value in reals
+            s = SpectralValue(m, a, t, norm);
+      }
       else if (!cache) {
-         if (!ExactSpectralValue(s, m, a, t, factor))
+         if (!ExactSpectralValue(s, m, a, t, norm))
             return false;
       }
       else {
          // Enumerate only down to the squared length of the bound: any vector
          // found there settles the candidate.
          if (cache->merit[t] != bound) {
-            cache->square[t] = SquareBound(bound, factor);
+            cache->square[t] = SquareBound(bound, norm, t);
             cache->merit[t] = bound;
          }
          ZZ square;
@@ -82,7 +88,7 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec, doubl
             merit = bound;
             return true;
          }
-         s = ValueOfSquare(square, factor);
+         s = ValueOfSquare(square, norm, t);
       }
       if (s < merit)
          merit = s;

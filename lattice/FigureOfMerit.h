@@ -4,13 +4,14 @@
 #define GRID_LATTICE_FIGURE_OF_MERIT_H
 
 #include "lattice/Limits.h"
+#include "lattice/NormTables.h"
 
 #include <NTL/ZZ.h>
 
 // What a figure of merit is made of.
 struct MeritSpec {
    long dims = HermiteDims;        // S_2 .. S_dims, dims <= HermiteDims
-   const double* norm = nullptr;   // the normalization table: slot t-1 for dimension t
+   const NormTable* norm = nullptr;   // the normalization of each S_t
    bool exact = false;             // S_t from the true shortest vector, not the LLL estimate
 };
 

@@ -31,13 +31,14 @@ const double DensityTable[MaxDims] = {
    1.27241,
 };
 
-void DensityNormTable(double (&factor)[MaxDims], const ZZ& m)
+void DensityNormTable(NormTable& norm, const ZZ& m)
 {
    RR delta[MaxDims];
    for (int i = 0; i < MaxDims; i++)
       delta[i] = to_RR(DensityTable[i]);
 
-   factor[0] = 0.0;
+   norm.dims = MaxDims;
+   norm.factor[0] = 0.0;
    for (long t = 2; t <= MaxDims; t++) {
       RR two = to_RR(2L);
       RR M = to_RR(m);
@@ -48,8 +49,17 @@ void DensityNormTable(double (&factor)[MaxDims], const ZZ& m)
       RR Q = pow(P, E);
       RR D = two * Q;
       RR R = 1.0 / D;
-      factor[t - 1] = to_double(R);
+      norm.real[t - 1] = R;
+      norm.factor[t - 1] = to_double(R);
    }
+}
+
+void DensityNormTable(double (&factor)[MaxDims], const ZZ& m)
+{
+   NormTable norm;
+   DensityNormTable(norm, m);
+   for (long i = 0; i < MaxDims; i++)
+      factor[i] = norm.factor[i];
 }
 
 namespace {
@@ -72,9 +82,10 @@ const HermiteConstant Hermite[HermiteDims] = {
 
 }   // namespace
 
-void HermiteNormTable(double (&factor)[HermiteDims], const ZZ& m)
+void HermiteNormTable(NormTable& norm, const ZZ& m)
 {
-   factor[0] = 0.0;
+   norm.dims = HermiteDims;
+   norm.factor[0] = 0.0;
    for (int t = 2; t <= HermiteDims; t++) {
       const HermiteConstant& k = Hermite[t - 1];
       RR one = to_RR(1.0);
@@ -86,6 +97,15 @@ void HermiteNormTable(double (&factor)[HermiteDims], const ZZ& m)
       RR H = to_RR(k.h);
       RR R = pow(M, H);
       RR F = Q / R;
-      factor[t - 1] = to_double(F);
+      norm.real[t - 1] = F;
+      norm.factor[t - 1] = to_double(F);
    }
+}
+
+void HermiteNormTable(double (&factor)[HermiteDims], const ZZ& m)
+{
+   NormTable norm;
+   HermiteNormTable(norm, m);
+   for (long i = 0; i < HermiteDims; i++)
+      factor[i] = norm.factor[i];
 }

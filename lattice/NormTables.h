@@ -6,6 +6,7 @@
 
 #include "lattice/Limits.h"
 
+#include <NTL/RR.h>
 #include <NTL/ZZ.h>
 
 // Center densities of the densest lattice packings (t <= 8) and Rogers'
@@ -17,5 +18,18 @@ void DensityNormTable(double (&factor)[MaxDims], const NTL::ZZ& m);
 
 // 1 / (sqrt(gamma_t) m^(1/t)) for t = 2 .. 8, gamma_t Hermite's constant.
 void HermiteNormTable(double (&factor)[HermiteDims], const NTL::ZZ& m);
+
+// A table with each factor also kept as the real it is rounded from: for a
+// modulus of a thousand bits or more the factor or the squared length leaves
+// the range of a double, and values are then taken in reals.  The double
+// slots hold exactly what the tables above give.
+struct NormTable {
+   long dims = 0;               // slots 1 .. dims are filled
+   double factor[MaxDims] = {};
+   NTL::RR real[MaxDims];
+};
+
+void DensityNormTable(NormTable& norm, const NTL::ZZ& m);
+void HermiteNormTable(NormTable& norm, const NTL::ZZ& m);
 
 #endif

@@ -1,5 +1,7 @@
 #include "lattice/SpectralValue.h"
 
+#include "lattice/ExactValue.h"
+
 #include <NTL/LLL.h>
 
 #include <cmath>
@@ -41,4 +43,26 @@ double SpectralValue(const ZZ& m, const ZZ& a, long t, double factor)
 {
    Mat<ZZ> B = DualBasis(m, a, t);
    return std::sqrt(ReducedShortestSquare(B)) * factor;
+}
+
+void ReducedShortestSquare(ZZ& square, Mat<ZZ>& B)
+{
+   ZZ det2, s;
+   LLL(det2, B, 0);
+   InnerProduct(square, B[0], B[0]);
+   for (long i = 1; i < B.NumRows(); i++) {
+      InnerProduct(s, B[i], B[i]);
+      if (s < square)
+         square = s;
+   }
+}
+
+double SpectralValue(const ZZ& m, const ZZ& a, long t, const NormTable& norm)
+{
+   // to_double is monotone, so the smallest square converts to the smallest
+   // of the converted squares: within doubles this is SpectralValue itself.
+   Mat<ZZ> B = DualBasis(m, a, t);
+   ZZ square;
+   ReducedShortestSquare(square, B);
+   return ValueOfSquare(square, norm, t);
 }

@@ -3,6 +3,8 @@
 #ifndef GRID_SPECTRAL_VALUE_H
 #define GRID_SPECTRAL_VALUE_H
 
+#include "lattice/NormTables.h"
+
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>
 
@@ -17,5 +19,13 @@ double ReducedShortestSquare(NTL::Mat<NTL::ZZ>& B);
 
 // sqrt(ReducedShortestSquare(DualBasis(m, a, t))) * factor.
 double SpectralValue(const NTL::ZZ& m, const NTL::ZZ& a, long t, double factor);
+
+// The same smallest squared length, exactly.
+void ReducedShortestSquare(NTL::ZZ& square, NTL::Mat<NTL::ZZ>& B);
+
+// The same value with the factor of dimension t from a table, for a modulus
+// of any size (ExactValue.h): where the square or the factor leave the range
+// of a double, the value is taken in reals.
+double SpectralValue(const NTL::ZZ& m, const NTL::ZZ& a, long t, const NormTable& norm);
 
 #endif

@@ -16,8 +16,10 @@ std::string Typed(const char* arg)
 }   // namespace
 
 bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* target, int argc,
-                  char* argv[], int& first, std::string& error)
+                  char* argv[], int& first, std::string& error, std::vector<bool>* given)
 {
+   if (given)
+      given->assign(table.size(), false);
    for (size_t i = 0; i < table.size(); i++)
       if (table[i].defaultValue && !take(target, (int) i, table[i].defaultValue, error))
          return false;
@@ -64,6 +66,8 @@ bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* t
                i = (int) k;
       if (i < 0 || !take(target, i, table[i].value ? optarg : nullptr, error))
          return false;
+      if (given)
+         (*given)[i] = true;
    }
    first = optind;
    return true;

@@ -22,10 +22,12 @@ struct OptionSpec {
 typedef bool (*TakeOption)(void* target, int i, const char* value, std::string& error);
 
 // Applies every default, then the options of argv, through take.  On success
-// first is the index of the first positional argument.  On a bad option
-// returns false with the message.
+// first is the index of the first positional argument, and given, if asked
+// for, says which options of the table the command line set.  On a bad
+// option returns false with the message.
 bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* target, int argc,
-                  char* argv[], int& first, std::string& error);
+                  char* argv[], int& first, std::string& error,
+                  std::vector<bool>* given = nullptr);
 
 // The help text of the table, one line per option, with its default.
 std::vector<std::string> OptionHelp(const std::vector<OptionSpec>& table);

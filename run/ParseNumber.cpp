@@ -1,42 +1,137 @@
 #include "run/ParseNumber.h"
 
+#include "run/Fatal.h"
+
 #include <cctype>
-#include <climits>
+#include <cstring>
 
 using namespace NTL;
 
-ZZ ParseBigInteger(const char* text)
+namespace {
+
+bool Blank(char c)
 {
-   ZZ x;
-   conv(x, text);
-   return x;
+   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-int ParseDimension(const char* text)
+int DigitValue(char c, int base)
 {
+   int v = c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : 99;
+   return v < base ? v : -1;
+}
+
+// A decimal or 0x-hexadecimal natural number at p, digits only; p moves past
+// it.  Past MaxIntegerBits it stops with large set.  Digits are taken in blocks, so that long numbers cost one
+// multiplication per block rather than per digit.
+bool Natural(ZZ& x, const char*& p, bool& large)
+{
+   int base = 10;
+   if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+      base = 16;
+      p += 2;
+   }
+   if (DigitValue(*p, base) < 0)
+      return false;
+   clear(x);
+   while (DigitValue(*p, base) >= 0) {
+      long block = 0, scale = 1;
+      for (int n = 0; n < 15 && DigitValue(*p, base) >= 0; n++, p++) {
+         block = block * base + DigitValue(*p, base);
+         scale *= base;
+      }
+      mul(x, x, scale);
+      add(x, x, block);
+      if (NumBits(x) > MaxIntegerBits + 64) {
+         large = true;
+         return false;
+      }
+   }
+   return true;
+}
+
+} // namespace
+
+bool ParseInteger(ZZ& x, const char* text, bool* tooLarge)
+{
+   bool large = false;
+   if (tooLarge)
+      *tooLarge = false;
    if (!text)
-      return 0;
-   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-   while (std::isspace(*p))
+      return false;
+   const char* p = text;
+   while (Blank(*p))
       p++;
-   bool negative = false;
-   if (*p == '+' || *p == '-') {
-      negative = (*p == '-');
+   bool negative = *p == '-';
+   if (*p == '+' || *p == '-')
       p++;
+   ZZ value;
+   // Either way a failure is reported the same; large tells why.
+   auto refuse = [&]() {
+      if (tooLarge)
+         *tooLarge = large;
+      return false;
+   };
+   if (!Natural(value, p, large))
+      return refuse();
+   if (*p == '^') {
+      p++;
+      ZZ k;
+      if (!Natural(k, p, large))
+         return refuse();
+      // |B|^K has about K log2 |B| bits; refuse what would exceed the limit
+      // before computing it.
+      long bits = NumBits(value);
+      if (bits <= 1)   // 0^K and 1^K, whatever K
+         conv(value, IsZero(k) ? 1 : bits);
+      else if (NumBits(k) > 40 || conv<long>(k) * (bits - 1) > MaxIntegerBits) {
+         large = true;
+         return refuse();
+      }
+      else {
+         ZZ base = value;
+         power(value, base, conv<long>(k));
+      }
+      // The sign belongs to the power, as in -2^31+1 = -(2^31) + 1.
+      if (negative) {
+         NTL::negate(value, value);
+         negative = false;
+      }
+      if (*p == '+' || *p == '-') {
+         bool minus = *p == '-';
+         p++;
+         ZZ c;
+         if (!Natural(c, p, large))
+            return refuse();
+         if (minus)
+            value -= c;
+         else
+            value += c;
+      }
    }
-   // Accumulate in long long and stop growing once past int's range.
-   long long value = 0;
-   for (; std::isdigit(*p); p++) {
-      if (value <= (long long) INT_MAX + 1)
-         value = value * 10 + (*p - '0');
+   while (Blank(*p))
+      p++;
+   if (*p)
+      return refuse();
+   if (NumBits(value) > MaxIntegerBits) {
+      large = true;
+      return refuse();
    }
-   if (negative)
-      value = -value;
-   if (value > INT_MAX)
-      return INT_MAX;
-   if (value < INT_MIN)
-      return INT_MIN;
-   return (int) value;
+   x = negative ? -value : value;
+   return true;
+}
+
+ZZ NumberArgument(const char* role, const char* text)
+{
+   ZZ x;
+   bool tooLarge;
+   if (!ParseInteger(x, text, &tooLarge))
+      Fatal(std::string("the ") + role + " '" + text + "' is " +
+            (tooLarge ? "too large (more than " + std::to_string(MaxIntegerBits) + " bits)"
+                      : "not an integer"));
+   return x;
 }
 
 bool ParseStrictInteger(ZZ& x, const char* text)

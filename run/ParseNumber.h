@@ -4,18 +4,25 @@
 
 #include <NTL/ZZ.h>
 
-// A decimal integer read by stream extraction; trailing text is ignored.
-// Text without a number ends the run through the library's terminal error,
-// "bad conversion from char*".
-NTL::ZZ ParseBigInteger(const char* text);
+// The largest integer ParseInteger builds, in bits: far above any modulus
+// the lattice code can reduce, and small enough that a typo such as 2^1e9
+// cannot exhaust memory.
+const long MaxIntegerBits = 1L << 20;
 
-// atoi's reading (leading blanks, a sign, digits; anything else ends the
-// number; no digits give 0), but a value beyond int saturates at INT_MAX or
-// INT_MIN instead of being undefined.
-int ParseDimension(const char* text);
+// An integer in one of the forms moduli are written in: an optional sign,
+// then a decimal or 0x-hexadecimal integer N, or a power B^K, B^K+C or
+// B^K-C with each of B, K and C decimal or hexadecimal; a sign belongs to N or
+// to B^K, so -2^31+1 is -(2^31) + 1.  Blanks around the
+// text are allowed, nowhere else.  False for anything else, and for a value
+// of more than MaxIntegerBits bits, which sets tooLarge if asked.
+bool ParseInteger(NTL::ZZ& x, const char* text, bool* tooLarge = nullptr);
 
-// Strict reading for option values: optional '-', then decimal digits and
-// nothing else.  Returns false for anything else, the library untouched.
+// A number argument read by ParseInteger, or the end of the run with a line
+// naming its role and text: "the modulus '2^31-1x' is not an integer".
+NTL::ZZ NumberArgument(const char* role, const char* text);
+
+// Strict reading for the numbers of a report file: optional '-', then
+// decimal digits and nothing else.
 bool ParseStrictInteger(NTL::ZZ& x, const char* text);
 
 #endif

@@ -24,7 +24,7 @@ namespace {
 // A whole number in low .. high (no upper limit when high < 0).
 bool Whole(ZZ& x, std::string& error, int option, const char* value, long low, long high)
 {
-   if (ParseStrictInteger(x, value) && x >= low && (high < 0 || x <= high))
+   if (ParseInteger(x, value) && x >= low && (high < 0 || x <= high))
       return true;
    error = std::string("--") + HuntOptionTable[option].name + " must be a whole number from " +
            Text(low) + (high < 0 ? " up" : " to " + Text(high)) + ", not '" + value + "'";
@@ -73,8 +73,11 @@ bool Take(void* target, int option, const char* value, std::string& error)
 bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[])
 {
    int first = argc;
-   if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error))
+   std::vector<bool> given;
+   if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &given))
       return false;
+   o.firstGiven = given[First];
+   o.lastGiven = given[Last];
    if (o.first > o.last) {
       error = "--first " + Text(o.first) + " is above --last " + Text(o.last);
       return false;

@@ -16,6 +16,7 @@ const long MaxJobs = 1024;
 struct HuntOptions {
    long jobs;
    NTL::ZZ first, last;
+   bool firstGiven = false, lastGiven = false;   // on the command line, not by default
    long dims;
    bool merge = false;
    bool exact = false;   // merits from the true shortest vectors

@@ -3,7 +3,7 @@
 #ifndef GRID_SEARCH_HUNT_SETUP_H
 #define GRID_SEARCH_HUNT_SETUP_H
 
-#include "lattice/Limits.h"
+#include "lattice/NormTables.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
@@ -13,11 +13,18 @@
 struct HuntSetup {
    NTL::ZZ m;
    NTL::Vec<NTL::ZZ> factors;   // as listed
-   NTL::ZZ g;                   // the smallest primitive root passing them
-   double norm[HermiteDims];    // the Hermite table of m
+   NTL::ZZ g;                   // the smallest primitive root
+   NormTable norm;              // the Hermite table of m
 };
 
-// Checks the listed factors and finds g; false with the reason otherwise.
+// Rounds of the probabilistic prime test: a composite passes all of them
+// with probability below 4^-40.
+const long PrimeTestRounds = 40;
+
+// Checks that m is a prime of at least 3 and that the listed numbers are
+// primes that account for all of m - 1 (a prime listed twice counts once, in
+// any order), then finds g and builds the table.  False with the reason
+// otherwise.
 bool PrepareHunt(HuntSetup& setup, const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors,
                  std::string& error);
 

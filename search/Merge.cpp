@@ -35,7 +35,7 @@ struct Logged {
 struct Shard {
    std::string path;
    std::string echo;
-   std::vector<ZZ> factors;   // sorted, for comparison
+   std::vector<ZZ> factors;   // sorted and each prime once, for comparison
    HuntSetup setup;
    std::map<ZZ, Logged> lines;   // by exponent
    long total = 0;
@@ -92,10 +92,11 @@ bool ReadShard(Shard& s, std::string& error, long dims, bool exact)
    for (const ZZ& p : factors)
       s.factors.push_back(p);
    std::sort(s.factors.begin(), s.factors.end());
+   s.factors.erase(std::unique(s.factors.begin(), s.factors.end()), s.factors.end());
    const ZZ& g = s.setup.g;
    MeritSpec spec;
    spec.dims = dims;
-   spec.norm = s.setup.norm;
+   spec.norm = &s.setup.norm;
    spec.exact = exact;
 
    bool summary = false;

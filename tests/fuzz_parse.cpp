@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,22 +20,42 @@ using namespace NTL;
 
 namespace {
 
-// What stream extraction accepts as the start of a number: blanks, an
-// optional minus, a digit.  Only such texts reach ParseBigInteger here, since
-// anything else ends the process by design.
-bool StartsANumber(const char* s)
-{
-   while (std::isspace((unsigned char) *s))
-      s++;
-   if (*s == '-')
-      s++;
-   return std::isdigit((unsigned char) *s);
-}
-
 void Check(bool ok)
 {
    if (!ok)
       std::abort();
+}
+
+// An independent reading of the accepted forms: the shape by a regular
+// expression, the value in 128-bit integers where it fits (else unchecked).
+const std::string Num = "(0[xX][0-9a-fA-F]+|[0-9]+)";
+const std::regex Form("\\s*([+-]?)" + Num + "(?:\\^" + Num + "(?:([+-])" + Num + ")?)?\\s*");
+
+bool Small(__int128& x, const std::string& digits)
+{
+   if (digits.size() > 30)
+      return false;
+   errno = 0;
+   bool hex = digits.size() > 1 && (digits[1] == 'x' || digits[1] == 'X');
+   unsigned long long v = std::strtoull(digits.c_str() + (hex ? 2 : 0), nullptr, hex ? 16 : 10);
+   if (errno)
+      return false;
+   x = v;
+   return true;
+}
+
+// x = b^k, false when it leaves +-2^100.
+bool SmallPower(__int128& x, __int128 b, __int128 k)
+{
+   x = 1;
+   for (__int128 i = 0; i < k; i++) {
+      if (b > 1 && x > ((__int128) 1 << 100) / b)
+         return false;
+      x *= b;
+      if (b <= 1 && i > 2)
+         break;
+   }
+   return true;
 }
 
 }   // namespace
@@ -70,26 +91,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       Check(!error.empty());
 
    for (const std::string& w : words) {
-      const char* s = w.c_str();
-      // atoi's reading, against strtol where that does not overflow.
-      errno = 0;
-      long reference = std::strtol(s, nullptr, 10);
-      int dim = ParseDimension(s);
-      if (errno == 0 && reference >= INT_MIN && reference <= INT_MAX)
-         Check(dim == reference);
-      else
-         Check(dim == (reference > 0 ? INT_MAX : INT_MIN));
-
       ZZ x;
-      bool strict = ParseStrictInteger(x, s);
-      const char* digits = s[0] == '-' ? s + 1 : s;
-      bool shape = *digits && std::strspn(digits, "0123456789") == std::strlen(digits);
-      Check(strict == shape);
-      if (StartsANumber(s)) {
-         ZZ y = ParseBigInteger(s);
-         if (strict)
-            Check(x == y);
+      bool read = ParseInteger(x, w.c_str());
+      std::smatch f;
+      bool shape = std::regex_match(w, f, Form);
+      if (!shape) {
+         Check(!read);
+         continue;
       }
+      // A well-formed text is refused only when it is too large.
+      __int128 n, k, c = 0, value;
+      if (!Small(n, f[2]))
+         continue;
+      if (!f[3].matched)
+         value = n;
+      else if (!Small(k, f[3]) || k > 200 || !SmallPower(value, n, k) ||
+               (f[5].matched && !Small(c, f[5])))
+         continue;
+      if (f[1] == "-")
+         value = -value;
+      if (f[4] == "-")
+         value -= c;
+      else
+         value += c;
+      Check(read);
+      Check(x == conv<ZZ>(std::to_string((long long) (value / 1000000000000000000)).c_str()) *
+                    conv<ZZ>("1000000000000000000") +
+                 conv<ZZ>(std::to_string((long long) (value % 1000000000000000000)).c_str()));
    }
    return 0;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include <csignal>
 #include <cstdio>
 #include <numeric>
@@ -95,62 +98,113 @@ TEST(Gridhunt, TooFewArgumentsPrintUsage)
    }
 }
 
-TEST(Gridhunt, Failures)
+// Every refused argument: one line naming it, status 1, nothing on standard
+// output, and a report that was there before is left as it was.
+TEST(Gridhunt, RefusedArgumentsLeaveTheReport)
 {
-   enum Left { NoFile, Empty, EchoOnly, Unchecked };
    struct Case {
       std::vector<std::string> args;
       std::string err;
-      Left left;
    };
-   const std::string range = " is not between 2 and the modulus minus 1\n";
    const Case cases[] = {
-      {{"r.txt", "x", "2"}, "gridhunt: bad conversion from char*\n", Empty},
-      {{"r.txt", "23", "2", "eleven"}, "gridhunt: bad conversion from char*\n", Empty},
-      {{"r.txt", "23", "2", ""}, "gridhunt: bad conversion from char*\n", Empty},
-      {{"r.txt", "23", "0"}, "gridhunt: factor 0" + range, EchoOnly},
-      {{"r.txt", "23", "2", "1"}, "gridhunt: factor 1" + range, EchoOnly},
-      {{"r.txt", "23", "2", "-11"}, "gridhunt: factor -11" + range, EchoOnly},
-      {{"r.txt", "23", "23"}, "gridhunt: factor 23" + range, EchoOnly},
-      {{"r.txt", "18446744073709551557", "2", "18446744073709551557"},
-       "gridhunt: factor 18446744073709551557" + range,
-       EchoOnly},
-      {{"r.txt", "2", "2"}, "gridhunt: factor 2" + range, EchoOnly},
-      {{"r.txt", "-7", "2"}, "gridhunt: factor 2" + range, EchoOnly},
-      {{"nodir/r.txt", "23", "2", "11"},
-       "gridhunt: cannot open report file 'nodir/r.txt': No such file or directory\n",
-       NoFile},
-      {{"/dev/full", "23", "2", "11"},
-       "gridhunt: cannot write report file '/dev/full': No space left on device\n",
-       Unchecked},
+      {{"x", "2"}, "the modulus 'x' is not an integer"},
+      {{"0x7FFFFFFFx", "2", "3"}, "the modulus '0x7FFFFFFFx' is not an integer"},
+      {{"2^31-1x", "2"}, "the modulus '2^31-1x' is not an integer"},
+      {{"23", "2", "eleven"}, "the factor 'eleven' is not an integer"},
+      {{"23", "2", ""}, "the factor '' is not an integer"},
+      {{"23", "2", "+"}, "the factor '+' is not an integer"},
+      {{"23", "2", "1e1"}, "the factor '1e1' is not an integer"},
+      {{"23", "0"}, "the factor 0 is not prime"},
+      {{"23", "2", "1"}, "the factor 1 is not prime"},
+      {{"23", "2", "-11"}, "the factor -11 is not prime"},
+      {{"23", "2", "4"}, "the factor 4 is not prime"},
+      {{"23", "23"}, "the factor 23 does not divide m-1"},
+      {{"2147483647", "13"}, "the factor 13 does not divide m-1"},
+      {{"18446744073709551557", "2", "18446744073709551557"},
+       "the factor 18446744073709551557 does not divide m-1"},
+      {{"2147483647", "2", "3", "7", "11", "31", "151", "331", "0"}, "the factor 0 is not prime"},
+      {{"2147483647", "2", "3", "7", "11", "31", "151"}, "the factors leave 331 of m-1 unfactored"},
+      {{"2305843009213693951", "2", "3", "5"},
+       "the factors leave 5124095576030431 of m-1 unfactored"},
+      {{"23", "2"}, "the factors leave 11 of m-1 unfactored"},
+      {{"561", "2", "5", "7"}, "the modulus 561 is not prime"},
+      {{"2^61+1", "2", "3"}, "the modulus 2305843009213693953 is not prime"},
+      {{"2", "2"}, "the modulus 2 is too small: it must be a prime of 3 or more"},
+      {{"-7", "2"}, "the modulus -7 is too small: it must be a prime of 3 or more"},
+      {{"--last", "23", "--", "23", "2", "11"}, "--last 23 is above m-1 = 22"},
+      {{"--first", "0x17", "--", "23", "2", "11"}, "--first 23 is above m-1 = 22"},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
-      ProgramRun run = Hunt(dir, c.args);
+      const std::string kept = "2147483647 2 3 7 11 31 151 331\ntime\t0\tl\t7\t0.000141999\n";
+      std::ofstream(dir + "/r.txt") << kept;
+      // The report name goes after the options (and their "--"), before the rest.
+      std::vector<std::string> args = c.args;
+      auto at = std::find(args.begin(), args.end(), "--");
+      args.insert(at == args.end() ? args.begin() : at + 1, "r.txt");
+      ProgramRun run = Hunt(dir, args);
       std::string what;
-      for (const std::string& a : c.args)
+      for (const std::string& a : args)
          what += a + " ";
       EXPECT_EQ(run.signal, 0) << what;
       EXPECT_EQ(run.status, 1) << what;
-      EXPECT_EQ(run.err, c.err) << what;
+      EXPECT_EQ(run.err, "gridhunt: " + c.err + "\n") << what;
       EXPECT_EQ(run.out, "") << what;
-      std::string path = dir + "/" + c.args[0];
-      std::string echo = c.args[1];
-      for (size_t i = 2; i < c.args.size(); i++)
-         echo += " " + c.args[i];
-      switch (c.left) {
-      case NoFile:
-         EXPECT_FALSE(FileExists(path)) << what;
-         break;
-      case Empty:
-         EXPECT_EQ(ReadFile(path), "") << what;
-         break;
-      case EchoOnly:
-         EXPECT_EQ(ReadFile(path), echo + "\n") << what;
-         break;
-      case Unchecked:
-         break;
-      }
+      EXPECT_EQ(ReadFile(dir + "/r.txt"), kept) << what;
+   }
+}
+
+TEST(Gridhunt, ReportFileFailures)
+{
+   struct Case {
+      std::string path, err;
+   };
+   const Case cases[] = {
+      {"nodir/r.txt", "gridhunt: cannot open report file 'nodir/r.txt': No such file or directory\n"},
+      {"/dev/full", "gridhunt: cannot write report file '/dev/full': No space left on device\n"},
+   };
+   for (const Case& c : cases) {
+      std::string dir = MakeTempDir();
+      ProgramRun run = Hunt(dir, {c.path, "23", "2", "11"});
+      EXPECT_EQ(run.status, 1) << c.path;
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.out, "") << c.path;
+   }
+   EXPECT_FALSE(FileExists(MakeTempDir() + "/nodir/r.txt"));
+}
+
+// The forms moduli and factors are written in, each giving the report of its
+// decimal spelling; a prime listed twice, in any order, counts once.
+TEST(Gridhunt, AcceptedForms)
+{
+   std::string dir = MakeTempDir();
+   auto report = [&](const std::vector<std::string>& args) {
+      std::vector<std::string> all = {"--last", "300", "r.txt"};
+      all.insert(all.end(), args.begin(), args.end());
+      ProgramRun run = Hunt(dir, all);
+      EXPECT_EQ(run.status, 0) << run.err;
+      return std::make_pair(WithoutSeconds(run.out, ConsoleSeconds),
+                            WithoutSeconds(ReadFile(dir + "/r.txt"), HuntReportSeconds));
+   };
+   auto decimal = report(Mersenne31.Words());
+   const std::vector<std::vector<std::string>> forms = {
+      {"2^31-1", "2", "3", "7", "11", "31", "151", "331"},
+      {"0x7FFFFFFF", "0x2", "3", "7", "0xb", "31", "151", "331"},
+      {" 2^0x1f-1 ", "+2", "3", "7", "11", "31", "151", "331"},
+      {"2147483647", "331", "151", "31", "11", "7", "3", "2"},
+      {"2147483647", "2", "3", "3", "7", "11", "31", "151", "331"},
+   };
+   for (const auto& f : forms) {
+      auto got = report(f);
+      EXPECT_EQ(got.first, decimal.first) << f[0];
+      // The first line echoes the list as given, in decimal.
+      std::string echo = "2147483647";
+      for (size_t i = 1; i < f.size(); i++)
+         echo += " " + std::to_string(std::stol(f[i], nullptr, 0));
+      EXPECT_EQ(got.second.substr(0, got.second.find('\n')), echo);
+      EXPECT_EQ(got.second.substr(got.second.find('\n')),
+                decimal.second.substr(decimal.second.find('\n')))
+         << f[0];
    }
 }
 
@@ -189,7 +243,7 @@ TEST(Gridhunt, OptionsStopAtTheFirstPositionalArgument)
    // After the report name, "-7" is the modulus, not an option.
    ProgramRun run = Hunt(dir, {"r.txt", "-7", "2"});
    EXPECT_EQ(run.status, 1);
-   EXPECT_EQ(run.err, "gridhunt: factor 2 is not between 2 and the modulus minus 1\n");
+   EXPECT_EQ(run.err, "gridhunt: the modulus -7 is too small: it must be a prime of 3 or more\n");
    // "--" lets a report name start with a dash.
    run = Hunt(dir, {"--last", "20", "--", "-r.txt", "23", "2", "11"});
    EXPECT_EQ(run.status, 0) << run.err;

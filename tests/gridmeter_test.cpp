@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -99,8 +101,7 @@ TEST(Gridmeter, DimensionRange)
       int lines;
    };
    const Case cases[] = {
-      {"0", "0", 0},   {"1", "1", 0},    {"2", "2", 1},   {"24", "24", 23},
-      {"abc", "0", 0}, {"3xyz", "3", 2}, {" +4", "4", 3}, {"", "0", 0},
+      {"1", "1", 0}, {"2", "2", 1}, {"24", "24", 23}, {" +4", "4", 3}, {"0x18", "24", 23},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
@@ -143,8 +144,8 @@ TEST(Gridmeter, MultiplierZeroGivesTheFactors)
 
 TEST(Gridmeter, SignsAndSizesOfTheArguments)
 {
-   // Negative multipliers, multipliers above the modulus, modulus 1 and a
-   // 128-bit modulus all run to the end and print the numbers as given.
+   // Negative multipliers, multipliers above the modulus and a 128-bit
+   // modulus all run to the end and print the numbers in decimal.
    struct Case {
       const char* a;
       const char* m;
@@ -154,7 +155,6 @@ TEST(Gridmeter, SignsAndSizesOfTheArguments)
    const Case cases[] = {
       {"-16807", "2147483647", "-16807", "2147483647"},
       {"2147500454", "2147483647", "2147500454", "2147483647"},
-      {"5", "1", "5", "1"},
       {"0012", " 0019", "12", "19"},
       {"123456789012345678901234567890", "170141183460469231731687303715884105727",
        "123456789012345678901234567890", "170141183460469231731687303715884105727"},
@@ -170,15 +170,20 @@ TEST(Gridmeter, SignsAndSizesOfTheArguments)
    }
 }
 
-TEST(Gridmeter, ExtraArgumentsChangeNothing)
+// An argument after the fourth is refused, so that an option written at the
+// end is not silently dropped.
+TEST(Gridmeter, ExtraArgumentsAreRefused)
 {
-   std::string dir = MakeTempDir();
-   ProgramRun plain = Meter(dir, {"a.txt", "10", "48271", "2147483647"});
-   ProgramRun extra = Meter(dir, {"b.txt", "10", "48271", "2147483647", "junk", "-5"});
-   ASSERT_EQ(plain.status, 0);
-   ASSERT_EQ(extra.status, 0);
-   EXPECT_EQ(plain.out, extra.out);
-   EXPECT_EQ(ReadFile(dir + "/a.txt"), ReadFile(dir + "/b.txt"));
+   for (const char* extra : {"--exact", "junk"}) {
+      std::string dir = MakeTempDir();
+      ProgramRun run = Meter(dir, {"r.txt", "8", "16807", "2147483647", extra});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, std::string("gridmeter: unexpected argument '") + extra +
+                            "' (options come first)\n"
+                            "gridmeter <output-file-name> <dim> <mult> <modul>\n");
+      EXPECT_FALSE(FileExists(dir + "/r.txt"));
+   }
 }
 
 TEST(Gridmeter, TooFewArgumentsPrintUsage)
@@ -194,67 +199,98 @@ TEST(Gridmeter, TooFewArgumentsPrintUsage)
    }
 }
 
-// Each failure: exit status 1, one line on standard error, and the report as
-// far as it got.
-TEST(Gridmeter, Failures)
+// Every refused argument: one line naming it, status 1, nothing on standard
+// output, and a report that was there before is left as it was.
+TEST(Gridmeter, RefusedArgumentsLeaveTheReport)
 {
-   enum Left { NoFile, Empty, HeaderOnly, Unchecked };
    struct Case {
-      std::vector<std::string> args;
+      std::vector<std::string> args;   // dim, mult, modul
       std::string err;
-      Left left;
-      std::string dimShown = "";
    };
+   const std::string below = " is below 1, the lowest supported";
+   const std::string above = " is above 24, the highest supported";
    const Case cases[] = {
-      {{"r.txt", "8", "abc", "7"}, "gridmeter: bad conversion from char*\n", Empty},
-      {{"r.txt", "8", "5", ""}, "gridmeter: bad conversion from char*\n", Empty},
-      {{"r.txt", "8", "5", "-"}, "gridmeter: bad conversion from char*\n", Empty},
-      {{"r.txt", "-3", "16807", "2147483647"}, "gridmeter: SetDims: bad args\n", HeaderOnly, "-3"},
-      {{"r.txt", "-99999999999999999999", "3", "7"},
-       "gridmeter: SetDims: bad args\n",
-       HeaderOnly,
-       "-2147483648"},
-      {{"r.txt", "25", "16807", "2147483647"},
-       "gridmeter: dimension 25 is above 24, the highest supported\n",
-       Empty},
-      {{"r.txt", "99999999999999999999", "3", "7"},
-       "gridmeter: dimension 99999999999999999999 is above 24, the highest supported\n",
-       Empty},
-      {{"nodir/r.txt", "8", "3", "7"},
-       "gridmeter: cannot open report file 'nodir/r.txt': No such file or directory\n",
-       NoFile},
-      {{".", "8", "3", "7"}, "gridmeter: cannot open report file '.': Is a directory\n", Unchecked},
-      {{"/dev/full", "8", "3", "7"},
-       "gridmeter: cannot write report file '/dev/full': No space left on device\n",
-       Unchecked},
+      {{"8", "abc", "7"}, "the multiplier 'abc' is not an integer"},
+      {{"8", "1e9", "2147483647"}, "the multiplier '1e9' is not an integer"},
+      {{"8", "12abc", "2147483647"}, "the multiplier '12abc' is not an integer"},
+      {{"8", "0x2360ED05x", "2147483647"}, "the multiplier '0x2360ED05x' is not an integer"},
+      {{"8", "5", ""}, "the modulus '' is not an integer"},
+      {{"8", "5", "-"}, "the modulus '-' is not an integer"},
+      {{"8", "16807", "2^31-1x"}, "the modulus '2^31-1x' is not an integer"},
+      {{"8", "16807", "2^31 - 1"}, "the modulus '2^31 - 1' is not an integer"},
+      {{"8", "16807", "2147483648-1"}, "the modulus '2147483648-1' is not an integer"},
+      {{"8", "16807", "\xef\xbc\x92"}, "the modulus '\xef\xbc\x92' is not an integer"},
+      {{"8", "16807", "2^99999999999"},
+       "the modulus '2^99999999999' is too large (more than 1048576 bits)"},
+      {{"x", "16807", "2147483647"}, "the dimension 'x' is not an integer"},
+      {{"3xyz", "16807", "2147483647"}, "the dimension '3xyz' is not an integer"},
+      {{"", "16807", "2147483647"}, "the dimension '' is not an integer"},
+      {{"0", "16807", "2147483647"}, "dimension 0" + below},
+      {{"-3", "16807", "2147483647"}, "dimension -3" + below},
+      {{"-99999999999999999999", "3", "7"}, "dimension -99999999999999999999" + below},
+      {{"25", "16807", "2147483647"}, "dimension 25" + above},
+      {{"99999999999999999999", "3", "7"}, "dimension 99999999999999999999" + above},
+      {{"8", "5", "1"}, "the modulus 1 is below 2"},
+      {{"8", "5", "0"}, "the modulus 0 is below 2"},
+      {{"8", "5", "-2^31+1"}, "the modulus -2147483647 is below 2"},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
-      ProgramRun run = Meter(dir, c.args);
-      std::string what = c.args[0] + " " + c.args[1] + " " + c.args[2] + " " + c.args[3];
+      const std::string kept = "an earlier report\n";
+      std::ofstream(dir + "/r.txt") << kept;
+      std::vector<std::string> args = {"r.txt"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      ProgramRun run = Meter(dir, args);
+      std::string what = c.args[0] + " " + c.args[1] + " " + c.args[2];
       EXPECT_EQ(run.signal, 0) << what;
       EXPECT_EQ(run.status, 1) << what;
-      EXPECT_EQ(run.err, c.err) << what;
+      EXPECT_EQ(run.err, "gridmeter: " + c.err + "\n") << what;
       EXPECT_EQ(run.out, "") << what;
-      std::string path = dir + "/" + c.args[0];
-      switch (c.left) {
-      case NoFile:
-         EXPECT_FALSE(FileExists(path)) << what;
-         break;
-      case Empty:
-         EXPECT_EQ(ReadFile(path), "") << what;
-         break;
-      case HeaderOnly: {
-         Report r = ParseReport(ReadFile(path));
-         EXPECT_EQ(r.header, Header(c.args[3], c.args[2], c.dimShown));
-         EXPECT_TRUE(r.data.empty());
-         EXPECT_FALSE(r.closed);
-         break;
-      }
-      case Unchecked:
-         break;
-      }
+      EXPECT_EQ(ReadFile(dir + "/r.txt"), kept) << what;
    }
+}
+
+TEST(Gridmeter, ReportFileFailures)
+{
+   struct Case {
+      std::string path, err;
+   };
+   const Case cases[] = {
+      {"nodir/r.txt", "cannot open report file 'nodir/r.txt': No such file or directory"},
+      {".", "cannot open report file '.': Is a directory"},
+      {"/dev/full", "cannot write report file '/dev/full': No space left on device"},
+   };
+   for (const Case& c : cases) {
+      std::string dir = MakeTempDir();
+      ProgramRun run = Meter(dir, {c.path, "8", "3", "7"});
+      EXPECT_EQ(run.status, 1) << c.path;
+      EXPECT_EQ(run.err, "gridmeter: " + c.err + "\n");
+      EXPECT_EQ(run.out, "") << c.path;
+   }
+}
+
+// The forms moduli are written in give the report of their decimal
+// spelling, which the report echoes.
+TEST(Gridmeter, AcceptedForms)
+{
+   std::string dir = MakeTempDir();
+   auto report = [&](const std::vector<std::string>& args) {
+      std::vector<std::string> all = {"r.txt"};
+      all.insert(all.end(), args.begin(), args.end());
+      ProgramRun run = Meter(dir, all);
+      EXPECT_EQ(run.status, 0) << run.err;
+      return WithoutSeconds(ReadFile(dir + "/r.txt"), MeterReportSeconds);
+   };
+   const std::string decimal = report({"8", "16807", "2147483647"});
+   const std::vector<std::vector<std::string>> forms = {
+      {"8", "16807", "2^31-1"},         {"0x8", "0x41A7", "0x7FFFFFFF"},
+      {" 8 ", "+16807", "2^31-0x1"},    {"8", "7^5", "2^0x1F-1"},
+      {"8", "16807", "\t2147483647\n"},
+   };
+   for (const auto& f : forms)
+      EXPECT_EQ(report(f), decimal) << f[0] << " " << f[1] << " " << f[2];
+   const std::string big = report({"4", "6364136223846793005", "18446744073709551557"});
+   EXPECT_EQ(report({"4", "0x5851F42D4C957F2D", "2^64-59"}), big);
 }
 
 // Permissions do not bind root, so as root the run drops to nobody.

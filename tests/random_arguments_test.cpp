@@ -1,10 +1,12 @@
 // Both tools on hundreds of random argument vectors: whatever the input, a
 // run ends by itself with status 0 or 1, never by a signal, and explains a
-// status of 1 on standard error.  The seed is fixed so a failure replays.
+// status of 1 on standard error; a refused argument leaves an earlier report
+// as it was.  The seed is fixed so a failure replays.
 #include "Support.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 namespace {
@@ -43,7 +45,19 @@ struct Generator {
                                   "99999999999999999999999999999",
                                   "3.5",
                                   "\xff\xfe",
-                                  "1 2"};
+                                  "1 2",
+                                  "2^31-1",
+                                  "0x7FFFFFFF",
+                                  "2^61-1",
+                                  "2^64-59",
+                                  " 2^0x10+1 ",
+                                  "-2^5+1",
+                                  "2^31-1x",
+                                  "0x",
+                                  "2^",
+                                  "2^3^4",
+                                  "2^99999999999",
+                                  "7^-2"};
       switch (Below(4)) {
       case 0:
          return odd[Below(sizeof odd / sizeof *odd)];
@@ -109,12 +123,18 @@ void Survives(const char* path, bool meter, unsigned long seed)
          shown += " '" + a + "'";
       args.insert(args.begin(), path);
       std::string dir = MakeTempDir();
+      std::ofstream(dir + "/r.txt") << "kept\n";
       ProgramRun run = RunProgram(args, dir, 60);
       ASSERT_FALSE(run.timedOut) << "case " << i << ":" << shown;
       ASSERT_EQ(run.signal, 0) << "case " << i << ":" << shown;
       ASSERT_TRUE(run.status == 0 || run.status == 1) << "case " << i << ":" << shown;
-      if (run.status == 1)
+      if (run.status == 1) {
          EXPECT_FALSE(run.err.empty()) << "case " << i << ":" << shown;
+         // Only a failure while running ("cannot ...") may come after the
+         // report is opened.
+         if (run.err.find(": cannot ") == std::string::npos)
+            EXPECT_EQ(ReadFile(dir + "/r.txt"), "kept\n") << "case " << i << ":" << shown;
+      }
       else
          EXPECT_EQ(run.err, "") << "case " << i << ":" << shown;
       EXPECT_TRUE(run.err.empty() || run.err.back() == '\n') << shown;

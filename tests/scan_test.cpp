@@ -48,6 +48,7 @@ struct Searched {
    ZZ m, g;
    Vec<ZZ> factors;   // for the candidate source
    double factor[HermiteDims];
+   NormTable norm;
 };
 
 Searched Prepare(const KnownPrime& p, Listing listing = PrimesListed)
@@ -58,6 +59,7 @@ Searched Prepare(const KnownPrime& p, Listing listing = PrimesListed)
    if (listing == PrimesListed)
       s.factors = p.Primes();
    HermiteNormTable(s.factor, s.m);
+   HermiteNormTable(s.norm, s.m);
    return s;
 }
 
@@ -71,7 +73,7 @@ Outcome RunScan(const Searched& s, long first, long last, long dims, long jobs, 
    spec.first = first;
    spec.last = last;
    spec.merit.dims = dims;
-   spec.merit.norm = s.factor;
+   spec.merit.norm = &s.norm;
    spec.merit.exact = exact;
    spec.jobs = jobs;
    spec.abandon = abandon;

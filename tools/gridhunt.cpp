@@ -23,6 +23,20 @@ using namespace NTL;
 
 namespace {
 
+
+// Refuses a range reaching past the exponents of m when it was asked for
+// explicitly.  The default range may pass m - 1 on a small prime, as it
+// always has.  A range without an exponent coprime to m - 1 is kept: it is a
+// shard like any other, and its report merges.
+void CheckRange(const HuntOptions& o, const ZZ& m)
+{
+   const ZZ m1 = m - 1;
+   if (o.firstGiven && o.first > m1)
+      Fatal("--first " + Text(o.first) + " is above m-1 = " + Text(m1));
+   if (o.lastGiven && o.last > m1)
+      Fatal("--last " + Text(o.last) + " is above m-1 = " + Text(m1));
+}
+
 void usage()
 {
    ConsoleLine("gridhunt <output-file-name> <modul> <prime factors of modul-1>");
@@ -77,18 +91,20 @@ int main(int argc, char* argv[])
       return 0;
    }
 
-   ReportStream report;
-   OpenReport(report, args[0]);
-
-   ZZ m = ParseBigInteger(args[1]);
+   // Every argument is checked before the report is opened, so that a
+   // refused run leaves an existing report as it was.
+   ZZ m = NumberArgument("modulus", args[1]);
    Vec<ZZ> factors;
    for (size_t i = 2; i < args.size(); i++)
-      factors.append(ParseBigInteger(args[i]));
-   ReportLine(report, EchoLine(m, factors));
-
+      factors.append(NumberArgument("factor", args[i]));
    HuntSetup setup;
    if (!PrepareHunt(setup, m, factors, error))
       Fatal(error);
+   CheckRange(options, m);
+
+   ReportStream report;
+   OpenReport(report, args[0]);
+   ReportLine(report, EchoLine(m, factors));
    ConsoleLine("primitive root " + Text(setup.g));
 
    ExponentSource source;
@@ -98,7 +114,7 @@ int main(int argc, char* argv[])
    spec.first = options.first;
    spec.last = options.last;
    spec.merit.dims = options.dims;
-   spec.merit.norm = setup.norm;
+   spec.merit.norm = &setup.norm;
    spec.merit.exact = options.exact;
    spec.jobs = options.jobs;
 

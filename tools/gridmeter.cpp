@@ -4,6 +4,7 @@
 #include "format/MeterReport.h"
 #include "lattice/ExactValue.h"
 #include "lattice/NormTables.h"
+#include "lattice/ShortestVector.h"
 #include "lattice/SpectralValue.h"
 #include "run/CpuSeconds.h"
 #include "run/Fatal.h"
@@ -14,6 +15,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <cmath>
 #include <string>
 
 using namespace NTL;
@@ -39,10 +41,13 @@ bool Take(void* target, int option, const char*, std::string&)
    return true;
 }
 
+const char* const Usage = "gridmeter <output-file-name> <dim> <mult> <modul>";
+
 void usage()
 {
-   ConsoleLine("gridmeter <output-file-name> <dim> <mult> <modul>");
+   ConsoleLine(Usage);
 }
+
 
 void help()
 {
@@ -79,34 +84,42 @@ int main(int argc, char* argv[])
       usage();
       return 0;
    }
+   if (argc - first > 4)
+      Fatal(std::string("unexpected argument '") + args[4] + "' (options come first)\n" + Usage);
+
+   // Every argument is checked before the report is opened, so that a
+   // refused run leaves an existing report as it was.
+   ZZ d = NumberArgument("dimension", args[1]);
+   ZZ a = NumberArgument("multiplier", args[2]);
+   ZZ m = NumberArgument("modulus", args[3]);
+   if (d < 1)
+      Fatal("dimension " + Text(d) + " is below 1, the lowest supported");
+   if (d > MaxDims)
+      Fatal("dimension " + Text(d) + " is above " + Text(MaxDims) + ", the highest supported");
+   if (m < 2)
+      Fatal("the modulus " + Text(m) + " is below 2");
+   const long dim = conv<long>(d);
 
    ReportStream report;
    OpenReport(report, args[0]);
-
-   int dim = ParseDimension(args[1]);
-   if (dim > MaxDims)
-      Fatal(std::string("dimension ") + args[1] + " is above " + Text(MaxDims) +
-            ", the highest supported");
-   ZZ a = ParseBigInteger(args[2]);
-   ZZ m = ParseBigInteger(args[3]);
-
    for (const std::string& line : MeterHeader(m, a, dim, options.exact))
       ReportLine(report, line);
 
-   double norm[MaxDims];
+   NormTable norm;
    DensityNormTable(norm, m);
-
-   // The library's own words for a matrix of negative size.
-   if (dim < 0)
-      Fatal("SetDims: bad args");
-
    for (long t = 2; t <= dim; t++) {
-      double value;
-      if (!options.exact)
-         value = SpectralValue(m, a, t, norm[t - 1]);
-      else if (!ExactSpectralValue(value, m, a, t, norm[t - 1]))
+      ZZ square;
+      if (!options.exact) {
+         Mat<ZZ> B = DualBasis(m, a, t);
+         ReducedShortestSquare(square, B);
+      }
+      else if (IsZero(square = ExactShortestSquare(m, a, t)))
          Fatal("cannot compute the shortest vector of dimension " + Text(t));
-      ReportLine(report, MeterValueLine(t, value));
+      // Below the range of a double only for moduli beyond about 2^2040.
+      double value = ValueOfSquare(square, norm, t);
+      ReportLine(report, std::isnormal(value)
+                            ? MeterValueLine(t, value)
+                            : MeterValueLine(t, RealValueOfSquare(square, norm, t)));
    }
 
    long seconds = CpuSeconds();
