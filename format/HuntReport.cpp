@@ -3,7 +3,14 @@
 #include "run/ParseNumber.h"
 #include "run/Text.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace NTL;
 
@@ -37,6 +44,29 @@ bool Seconds(long& x, const std::string& text)
 }
 
 }   // namespace
+
+bool operator==(const HuntSettings& a, const HuntSettings& b)
+{
+   return a.first == b.first && a.last == b.last && a.dims == b.dims && a.exact == b.exact;
+}
+
+bool IsDefault(const HuntSettings& s)
+{
+   return s == HuntSettings();
+}
+
+std::string SettingsLine(const HuntSettings& s)
+{
+   return "settings\tfirst\t" + Text(s.first) + "\tlast\t" + Text(s.last) + "\tdims\t" +
+          Text(s.dims) + "\tmode\t" + (s.exact ? "exact" : "estimate");
+}
+
+std::string CheckpointLine(const ZZ& seconds, const ZZ& through, const ZZ& position,
+                           const ZZ& multiplier, double merit)
+{
+   return "checkpoint\t" + Text(seconds) + "\tthrough\t" + Text(through) + "\tn\t" +
+          Text(position) + "\tl\t" + Text(multiplier) + "\t" + Text(merit);
+}
 
 std::string EchoLine(const ZZ& m, const Vec<ZZ>& factors)
 {
@@ -82,6 +112,22 @@ HuntLine ParseHuntLine(const std::string& line)
       h.kind = HuntLine::Improvement;
       h.merit = f[6];
    }
+   else if (f.size() == 9 && f[0] == "checkpoint" && f[2] == "through" && f[4] == "n" &&
+            f[6] == "l" && Seconds(h.seconds, f[1]) && Number(h.through, f[3]) &&
+            Number(h.position, f[5]) && Number(h.multiplier, f[7])) {
+      h.kind = HuntLine::Checkpoint;
+      h.merit = f[8];
+   }
+   else if (f.size() == 9 && f[0] == "settings" && f[1] == "first" && f[3] == "last" &&
+            f[5] == "dims" && f[7] == "mode" && (f[8] == "exact" || f[8] == "estimate") &&
+            Number(h.settings.first, f[2]) && Number(h.settings.last, f[4])) {
+      ZZ dims;
+      if (Number(dims, f[6]) && NumBits(dims) < 16) {
+         h.kind = HuntLine::Settings;
+         h.settings.dims = conv<long>(dims);
+         h.settings.exact = f[8] == "exact";
+      }
+   }
    else if (f.size() == 5 && f[0] == "time" && f[2] == "l" && Seconds(h.seconds, f[1])) {
       // The summary's multiplier is checked by the reader against the last
       // improvement, so that it can say what is wrong.
@@ -91,4 +137,108 @@ HuntLine ParseHuntLine(const std::string& line)
       h.merit = f[4];
    }
    return h;
+}
+
+namespace {
+
+// One line of at most MaxHuntLineBytes, without its newline; false at the
+// end of the file.
+enum class Read { Line, CutShort, End, TooLong, Failed };
+
+Read NextLine(std::FILE* in, std::string& line)
+{
+   line.clear();
+   for (;;) {
+      int c = std::getc(in);
+      if (c == EOF)
+         return std::ferror(in) ? Read::Failed : line.empty() ? Read::End : Read::CutShort;
+      if (c == '\n')
+         return Read::Line;
+      if ((long) line.size() >= MaxHuntLineBytes)
+         return Read::TooLong;
+      line += (char) c;
+   }
+}
+
+}   // namespace
+
+bool ReadHuntReport(HuntReportFile& r, const std::string& path, std::string& error)
+{
+   r = HuntReportFile();
+   r.path = path;
+   // Opened without blocking, so that a FIFO cannot hold the reader up; a
+   // directory, a FIFO or a device could block or never end, and is refused.
+   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0) {
+      error = "cannot open report '" + path + "': " + std::strerror(errno);
+      return false;
+   }
+   struct stat st;
+   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(fd);
+      error = "report '" + path + "' is not a regular file";
+      return false;
+   }
+   std::FILE* in = fdopen(fd, "rb");
+   if (!in) {
+      close(fd);
+      error = "cannot read report '" + path + "'";
+      return false;
+   }
+   std::string line;
+   long number = 0, bytes = 0;
+   bool ok = true;
+   for (;;) {
+      Read got = NextLine(in, line);
+      if (got == Read::End)
+         break;
+      if (got == Read::Failed || got == Read::TooLong) {
+         error = got == Read::Failed ? "cannot read report '" + path + "'"
+                                     : path + ":" + Text(number + 1) + ": line longer than " +
+                                          Text(MaxHuntLineBytes) + " bytes";
+         ok = false;
+         break;
+      }
+      number++;
+      bytes += (long) line.size() + (got == Read::Line ? 1 : 0);
+      if (got == Read::CutShort) {
+         r.cutShort = true;
+         break;
+      }
+      if (number == 1) {
+         if (!ParseEchoLine(r.m, r.factors, line)) {
+            error = path + ":1: not the first line of a search report";
+            ok = false;
+            break;
+         }
+         r.echo = line;
+         r.headerBytes = r.checkpointBytes = bytes;
+         continue;
+      }
+      HuntLine h = ParseHuntLine(line);
+      h.number = number;
+      if (h.kind == HuntLine::Settings && number == 2) {
+         r.hasSettings = true;
+         r.settings = h.settings;
+         r.headerBytes = r.checkpointBytes = bytes;
+         continue;
+      }
+      if (h.kind == HuntLine::Settings)
+         h.kind = HuntLine::Unknown;   // only as the second line
+      if (h.kind == HuntLine::Checkpoint) {
+         r.checkpointBytes = bytes;
+         r.lastCheckpoint = (long) r.lines.size();
+      }
+      r.lines.push_back(h);
+   }
+   std::fclose(in);
+   if (ok && number == 0) {
+      error = path + ": empty report";
+      ok = false;
+   }
+   if (ok && r.echo.empty()) {
+      error = path + ": last line is incomplete (interrupted run?)";
+      ok = false;
+   }
+   return ok;
 }

@@ -1,11 +1,16 @@
 // The report of a multiplier search, written and read in one place.
 //
 //   m p1 p2 ...                                   the modulus and the listed primes
-//   time <s> n <e> l <a> <merit>                  an improvement, tab-separated
+//   settings first <F> last <L> dims <T> mode <estimate|exact>
+//                                                 only when they are not the defaults
+//   time <s> n <e> l <a> <merit>                  an improvement
+//   checkpoint <s> through <E> n <e> l <a> <merit>
+//                                                 positions up to E are done; the best so far
 //   time <s> l <a> <merit>                        the summary, last
 //
-// Seconds, positions and multipliers are decimal integers; merits are doubles
-// as the standard stream writes them by default.
+// Fields after the first line are tab-separated.  Seconds, positions and
+// multipliers are decimal integers; merits are doubles as the standard
+// stream writes them by default.  A position is the exponent e of g^e.
 #ifndef GRID_FORMAT_HUNT_REPORT_H
 #define GRID_FORMAT_HUNT_REPORT_H
 
@@ -13,11 +18,27 @@
 #include <NTL/vector.h>
 
 #include <string>
+#include <vector>
+
+// What a search covers and how it scores.
+struct HuntSettings {
+   NTL::ZZ first{1}, last{10000};
+   long dims = 8;
+   bool exact = false;
+};
+
+bool operator==(const HuntSettings& a, const HuntSettings& b);
+bool IsDefault(const HuntSettings& s);
 
 std::string EchoLine(const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors);
 
+std::string SettingsLine(const HuntSettings& s);
+
 std::string ImprovementLine(const NTL::ZZ& seconds, const NTL::ZZ& position,
                             const NTL::ZZ& multiplier, double merit);
+
+std::string CheckpointLine(const NTL::ZZ& seconds, const NTL::ZZ& through, const NTL::ZZ& position,
+                           const NTL::ZZ& multiplier, double merit);
 
 std::string SummaryLine(const NTL::ZZ& seconds, const NTL::ZZ& multiplier, double merit);
 
@@ -28,13 +49,43 @@ bool ParseEchoLine(NTL::ZZ& m, NTL::Vec<NTL::ZZ>& factors, const std::string& li
 // A line after the first.  The merit is kept as written, so that a reader can
 // compare it with the text a recomputed merit gives.
 struct HuntLine {
-   enum Kind { Improvement, Summary, Unknown } kind = Unknown;
+   enum Kind { Settings, Improvement, Checkpoint, Summary, Unknown } kind = Unknown;
+   long number = 0;    // its line number in the file
    long seconds = 0;   // 0 .. 2^62
-   NTL::ZZ position;   // improvements only
+   NTL::ZZ through;    // checkpoints
+   NTL::ZZ position;   // improvements and checkpoints (the best's)
    NTL::ZZ multiplier;
    std::string merit;
+   HuntSettings settings;   // settings lines
 };
 
 HuntLine ParseHuntLine(const std::string& line);
+
+// The longest line a reader takes: a modulus and its factors of the largest
+// size the tools accept, with room to spare.
+const long MaxHuntLineBytes = 1L << 22;
+
+// A report as read back.  Lines that do not parse are kept as Unknown, so
+// that the reader can decide what a damaged tail means.
+struct HuntReportFile {
+   std::string path;
+   std::string echo;
+   NTL::ZZ m;
+   NTL::Vec<NTL::ZZ> factors;
+   bool hasSettings = false;
+   HuntSettings settings;
+   std::vector<HuntLine> lines;   // after the first line and the settings
+   bool cutShort = false;         // the last line has no newline
+   long headerBytes = 0;          // the first line and the settings, newlines included
+   // Bytes up to and including the last whole checkpoint line, and its index
+   // in lines; headerBytes and -1 when there is none.
+   long checkpointBytes = 0;
+   long lastCheckpoint = -1;
+};
+
+// Reads a regular file, line by line and bounded; false with the reason for
+// a file that cannot be read, is not a regular file, holds a line that is too
+// long, or does not begin as a search report.
+bool ReadHuntReport(HuntReportFile& report, const std::string& path, std::string& error);
 
 #endif

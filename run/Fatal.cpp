@@ -3,14 +3,19 @@
 #include <NTL/tools.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 const char* tool = "gridtools";
 std::atomic<const char*> prefix{nullptr};
+std::atomic<void (*)()> cleanup{nullptr};
+std::thread::id mainThread;
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -18,6 +23,8 @@ void WriteAll(int fd, const std::string& text)
    size_t left = text.size();
    while (left > 0) {
       ssize_t n = write(fd, p, left);
+      if (n < 0 && errno == EINTR)
+         continue;
       if (n <= 0)
          return;
       p += n;
@@ -39,10 +46,15 @@ void LibraryAbort()
 
 void InstallErrorHandler(const char* name)
 {
-   if (name)
+   if (name) {
       tool = name;
+      mainThread = std::this_thread::get_id();
+   }
    NTL::ErrorMsgCallback = LibraryMessage;
    NTL::ErrorCallback = LibraryAbort;
+   // A closed pipe is then a failed write, reported like any other, not a
+   // silent death by SIGPIPE.
+   std::signal(SIGPIPE, SIG_IGN);
 }
 
 const char* ToolName()
@@ -52,11 +64,26 @@ const char* ToolName()
 
 void Fatal(const std::string& message)
 {
+   FatalStatus(1, message);
+}
+
+void FatalStatus(int status, const std::string& message)
+{
+   if (std::this_thread::get_id() == mainThread) {
+      void (*work)() = cleanup.exchange(nullptr);
+      if (work)
+         work();
+   }
    // One write keeps the line whole even if another thread fails at once;
    // _exit leaves other threads and static objects alone.
    const char* p = prefix;
    WriteAll(STDERR_FILENO, std::string(p ? p : "") + tool + ": " + message + "\n");
-   _exit(1);
+   _exit(status);
+}
+
+void SetFatalCleanup(void (*work)())
+{
+   cleanup = work;
 }
 
 void SetFatalPrefix(const char* text)

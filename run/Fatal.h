@@ -8,12 +8,22 @@
 
 // Names the tool in messages and routes the library's terminal errors of the
 // calling thread here instead of to abort().  The library's hooks are per
-// thread: every worker thread calls this too.
+// thread: every worker thread calls this too.  SIGPIPE is ignored, so that a
+// closed pipe is a failed write.
 void InstallErrorHandler(const char* tool);
 
 const char* ToolName();
 
 [[noreturn]] void Fatal(const std::string& message);
+
+// The same with another exit status, such as 128 + a signal's number.
+[[noreturn]] void FatalStatus(int status, const std::string& message);
+
+// Work to do before a fatal message ends the run, such as writing a
+// search's checkpoint.  It runs once, and only when the failure comes from
+// the thread that installed the handler with the tool's name; a failure
+// inside it ends the run without it.
+void SetFatalCleanup(void (*cleanup)());
 
 // Text that goes out just before a message, such as the codes that clear a
 // live line on the terminal, so that the message stands on a line of its

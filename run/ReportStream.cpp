@@ -4,7 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,40 +20,69 @@ namespace {
 
 }   // namespace
 
-void OpenReport(ReportStream& report, const char* path)
+bool WriteWhole(int fd, const std::string& text)
+{
+   const char* p = text.data();
+   size_t left = text.size();
+   while (left > 0) {
+      ssize_t n = write(fd, p, left);
+      if (n < 0 && errno == EINTR)
+         continue;
+      if (n <= 0) {
+         if (n == 0)
+            errno = EIO;
+         return false;
+      }
+      p += n;
+      left -= (size_t) n;
+   }
+   return true;
+}
+
+void OpenReport(ReportStream& report, const char* path, long keep)
 {
    report.path = path;
-   errno = 0;
-   report.out.open(path, std::ios::out | std::ios::trunc);
-   if (!report.out)
+   // Not truncated on opening: only once the lock is held.
+   int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+   if (fd < 0)
+      FileFailure("open", report.path, errno);
+   report.fd = fd;
+   // Only a regular file is locked and cut: a device such as /dev/null or a
+   // terminal is shared by every run that writes to it.
+   struct stat st;
+   if (fstat(fd, &st) != 0)
+      FileFailure("open", report.path, errno);
+   if (!S_ISREG(st.st_mode))
+      return;
+   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK)
+         Fatal("the report '" + report.path + "' is in use by another run");
+      FileFailure("lock", report.path, errno);
+   }
+   if (ftruncate(fd, keep) != 0)
+      FileFailure("truncate", report.path, errno);
+   if (lseek(fd, 0, SEEK_END) < 0)
       FileFailure("open", report.path, errno);
 }
 
 void ReportLine(ReportStream& report, const std::string& text)
 {
-   errno = 0;
-   report.out << text << '\n';
-   report.out.flush();
-   if (!report.out)
+   if (!WriteWhole(report.fd, text + "\n"))
       FileFailure("write", report.path, errno);
 }
 
 void CloseReport(ReportStream& report)
 {
-   errno = 0;
-   report.out.close();
-   if (report.out.fail())
+   int fd = report.fd;
+   report.fd = -1;
+   if (close(fd) != 0)
       FileFailure("close", report.path, errno);
 }
 
 void ConsoleLine(const std::string& text)
 {
-   errno = 0;
-   std::cout << text << '\n';
-   std::cout.flush();
-   if (!std::cout) {
+   if (!WriteWhole(STDOUT_FILENO, text + "\n")) {
       int err = errno;
-      Fatal(std::string("cannot write standard output: ") +
-            (err ? std::strerror(err) : "I/O error"));
+      Fatal(std::string("cannot write standard output: ") + std::strerror(err));
    }
 }

@@ -1,26 +1,32 @@
-// The report file and the console lines.  Every line is written whole,
-// newline included, and flushed at once, so an interrupted run leaves only
-// complete lines behind.  Failures end the run (FatalError.h).
+// The report file and the console lines.  Every line goes out whole,
+// newline included, in one write (retried on interruption and short
+// writes), so an interrupted run leaves only complete lines behind.
+// Failures end the run (Fatal.h).
 #ifndef GRID_REPORT_STREAM_H
 #define GRID_REPORT_STREAM_H
 
-#include <fstream>
 #include <string>
 
 struct ReportStream {
    std::string path;
-   std::ofstream out;
+   int fd = -1;
 };
 
-// Creates or truncates the file.
-void OpenReport(ReportStream& report, const char* path);
+// Creates the file, or truncates it to keep bytes (0: empty it).  The run
+// holds an advisory lock on it from here to its end, so a second run on the
+// same report is refused before anything is truncated.
+void OpenReport(ReportStream& report, const char* path, long keep = 0);
 
-// Writes text and a newline, then flushes.
+// Writes text and a newline.
 void ReportLine(ReportStream& report, const std::string& text);
 
 void CloseReport(ReportStream& report);
 
 // The same for standard output.
 void ConsoleLine(const std::string& text);
+
+// Writes all of text to fd, retrying after interruptions and short writes;
+// false with errno set on failure.
+bool WriteWhole(int fd, const std::string& text);
 
 #endif

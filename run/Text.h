@@ -1,6 +1,7 @@
 #ifndef GRID_TEXT_H
 #define GRID_TEXT_H
 
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,21 @@ std::string Text(const T& value)
    std::ostringstream s;
    s << value;
    return s.str();
+}
+
+// A path as a shell reads it back: as it is when plain, else quoted.
+inline std::string ShellWord(const std::string& path)
+{
+   bool plain = !path.empty() && path[0] != '-';
+   for (char c : path)
+      plain = plain && (isalnum((unsigned char) c) || c == '.' || c == '/' || c == '_' ||
+                        c == '-' || c == '+' || c == ',' || c == ':');
+   if (plain)
+      return path;
+   std::string q = "'";
+   for (char c : path)
+      q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+   return q + "'";
 }
 
 #endif

@@ -6,8 +6,6 @@
 
 using namespace NTL;
 
-enum { Jobs, First, Last, Dims, Exact, Merge, Help, Version };
-
 const std::vector<OptionSpec> HuntOptionTable = {
    {"jobs", 'j', "N", "1", "worker threads"},
    {"first", 0, "E", "1", "first exponent"},
@@ -15,6 +13,8 @@ const std::vector<OptionSpec> HuntOptionTable = {
    {"dims", 0, "T", "8", "highest dimension of the figure of merit, 2..8"},
    {"exact", 0, nullptr, nullptr, "merits from the true shortest vectors, not LLL estimates"},
    {"merge", 0, nullptr, nullptr, "merge shard reports into one report"},
+   {"resume", 0, "REPORT", nullptr, "continue the interrupted search of REPORT"},
+   {"checkpoint", 0, "S", "60", "seconds of wall time between checkpoints, 1..60"},
    {"help", 'h', nullptr, nullptr, "show this text"},
    {"version", 0, nullptr, nullptr, "show the version"},
 };
@@ -52,6 +52,14 @@ bool Take(void* target, int option, const char* value, std::string& error)
          return false;
       o.dims = conv<long>(x);
       return true;
+   case Checkpoint:
+      if (!Whole(x, error, option, value, 1, 60))
+         return false;
+      o.checkpointSeconds = conv<long>(x);
+      return true;
+   case Resume:
+      o.resume = value;
+      return true;
    case Exact:
       o.exact = true;
       return true;
@@ -73,12 +81,24 @@ bool Take(void* target, int option, const char* value, std::string& error)
 bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[])
 {
    int first = argc;
-   std::vector<bool> given;
-   if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &given))
+   if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &o.given))
       return false;
-   o.firstGiven = given[First];
-   o.lastGiven = given[Last];
-   if (o.first > o.last) {
+   // What does not apply is refused rather than ignored.
+   const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint};
+   const HuntOption notForResume[] = {First, Last, Dims, Exact, Merge};
+   for (HuntOption k : notForMerge)
+      if (o.merge && o.given[k]) {
+         error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
+         return false;
+      }
+   for (HuntOption k : notForResume)
+      if (o.resume && o.given[k]) {
+         error = std::string("--") + HuntOptionTable[k].name +
+                 " does not apply to --resume: the report records its settings";
+         return false;
+      }
+   // A merge takes its range from the shards unless both ends are given.
+   if (o.first > o.last && (!o.merge || (o.given[First] && o.given[Last]))) {
       error = "--first " + Text(o.first) + " is above --last " + Text(o.last);
       return false;
    }

@@ -12,15 +12,20 @@
 
 const long MaxJobs = 1024;
 
+// The options of the table, in its order.
+enum HuntOption { Jobs, First, Last, Dims, Exact, Merge, Resume, Checkpoint, Help, Version };
+
 // The values come from the table's defaults and the command line.
 struct HuntOptions {
    long jobs;
    NTL::ZZ first, last;
-   bool firstGiven = false, lastGiven = false;   // on the command line, not by default
    long dims;
    bool merge = false;
-   bool exact = false;   // merits from the true shortest vectors
+   bool exact = false;             // merits from the true shortest vectors
+   const char* resume = nullptr;   // the report to continue
+   long checkpointSeconds;         // wall time between checkpoints
    bool help = false, version = false;
+   std::vector<bool> given;   // by HuntOption: set on the command line
    std::vector<const char*> positional;
 };
 

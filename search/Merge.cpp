@@ -1,7 +1,7 @@
 #include "search/Merge.h"
 
-#include "format/HuntReport.h"
 #include "lattice/FigureOfMerit.h"
+#include "lattice/Limits.h"
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "search/HuntSetup.h"
@@ -11,172 +11,280 @@
 #include <NTL/vector.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <map>
+#include <cctype>
+
+#include <sys/stat.h>
 
 using namespace NTL;
 
-// Every improvement of the union is an improvement of its own shard (fewer
-// exponents come before it there), and the best of any shard before e is
-// reached by one of that shard's logged lines.  So the union's lines are
-// those logged lines, in order of e, whose merit beats every logged merit of
-// a smaller exponent.
+// With disjoint shards, every improvement of the union is an improvement of
+// its own shard (fewer exponents come before it there), and the best of any
+// shard before e is reached by one of that shard's logged lines.  So the
+// union's lines are those logged lines, in order of e, whose merit beats
+// every logged merit of a smaller exponent.
 
 namespace {
 
 struct Logged {
    long seconds;
-   ZZ a;
+   ZZ e, a;
    double merit;
 };
 
 struct Shard {
-   std::string path;
-   std::string echo;
-   std::vector<ZZ> factors;   // sorted and each prime once, for comparison
-   HuntSetup setup;
-   std::map<ZZ, Logged> lines;   // by exponent
+   HuntReportFile file;
+   HuntSettings settings;    // from its settings line, or the defaults and the merge's
+   std::vector<ZZ> primes;   // sorted and each once, for comparison
+   std::vector<Logged> logged;
    long total = 0;
 };
 
-// A refusal: the shard, the line (when there is one) and why.
-bool Refuse(std::string& error, const Shard& s, long line, const std::string& why)
+bool Fail(std::string& error, const std::string& why)
 {
-   error = s.path + (line > 0 ? ":" + Text(line) : "") + ": " + why;
+   error = why;
    return false;
 }
 
-bool ReadLines(std::vector<std::string>& lines, std::string& error, const Shard& s)
+bool Refuse(std::string& error, const Shard& s, long line, const std::string& why)
 {
-   errno = 0;
-   std::ifstream in(s.path, std::ios::binary);
-   if (!in) {
-      error = "cannot open shard report '" + s.path +
-              "': " + (errno ? std::strerror(errno) : "I/O error");
-      return false;
-   }
-   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-   if (in.bad()) {
-      error = "cannot read shard report '" + s.path + "'";
-      return false;
-   }
-   if (text.empty())
-      return Refuse(error, s, 0, "empty report");
-   if (text.back() != '\n')
-      return Refuse(error, s, 0, "last line is incomplete (interrupted run?)");
-   std::string::size_type start = 0;
-   while (start < text.size()) {
-      std::string::size_type end = text.find('\n', start);
-      lines.push_back(text.substr(start, end - start));
-      start = end + 1;
+   return Fail(error, s.file.path + (line > 0 ? ":" + Text(line) : "") + ": " + why);
+}
+
+// "exponent 5" or "exponents 5..9".
+std::string Exponents(const ZZ& from, const ZZ& to)
+{
+   return from == to ? "exponent " + Text(from) : "exponents " + Text(from) + ".." + Text(to);
+}
+
+std::string InNoShard(const ZZ& from, const ZZ& to)
+{
+   return Exponents(from, to) + (from == to ? " is" : " are") + " in no shard";
+}
+
+std::string Flags(const HuntSettings& s)
+{
+   return "--dims " + Text(s.dims) + (s.exact ? " --exact" : "");
+}
+
+// Refuses an argument that is not a regular file (a FIFO would block the
+// reader, a device could never end), one file given twice, and the output
+// among the shards, before anything is read or written.
+bool CheckFiles(std::string& error, const char* out, const std::vector<const char*>& paths)
+{
+   struct stat o;
+   const bool haveOut = stat(out, &o) == 0;
+   std::vector<struct stat> ids(paths.size());
+   std::vector<bool> found(paths.size());
+   for (size_t i = 0; i < paths.size(); i++) {
+      const std::string path = paths[i];
+      found[i] = stat(paths[i], &ids[i]) == 0;   // else the reader says why
+      if (found[i] && !S_ISREG(ids[i].st_mode))
+         return Fail(error, "report '" + path + "' is not a regular file");
+      auto same = [&](const struct stat& a) {
+         return found[i] && a.st_dev == ids[i].st_dev && a.st_ino == ids[i].st_ino;
+      };
+      if (path == out || (haveOut && same(o)))
+         return Fail(error,
+                     "the output report '" + std::string(out) + "' is the shard '" + path + "'");
+      for (size_t j = 0; j < i; j++)
+         if (path == paths[j] || (found[j] && same(ids[j])))
+            return Fail(error, "shards '" + std::string(paths[j]) + "' and '" + path +
+                                  "' are the same file");
    }
    return true;
 }
 
-bool ReadShard(Shard& s, std::string& error, long dims, bool exact)
+// Reads a shard and settles its settings; its lines are checked later.
+bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOptions& o)
 {
-   std::vector<std::string> lines;
-   if (!ReadLines(lines, error, s))
+   if (!ReadHuntReport(s.file, path, error))
       return false;
-
-   ZZ m;
-   Vec<ZZ> factors;
-   if (!ParseEchoLine(m, factors, lines[0]))
-      return Refuse(error, s, 1, "not the first line of a search report");
-   s.echo = lines[0];
-   std::string why;
-   if (!PrepareHunt(s.setup, m, factors, why))
-      return Refuse(error, s, 1, why);
-   for (const ZZ& p : factors)
-      s.factors.push_back(p);
-   std::sort(s.factors.begin(), s.factors.end());
-   s.factors.erase(std::unique(s.factors.begin(), s.factors.end()), s.factors.end());
-   const ZZ& g = s.setup.g;
-   MeritSpec spec;
-   spec.dims = dims;
-   spec.norm = &s.setup.norm;
-   spec.exact = exact;
-
-   bool summary = false;
-   ZZ lastE(0);
-   Logged last{0, ZZ(0), 0.0};
-   std::string lastMerit = "0";
-   for (size_t n = 1; n < lines.size(); n++) {
-      long at = (long) n + 1;
-      if (summary)
-         return Refuse(error, s, at, "line after the summary line");
-      HuntLine line = ParseHuntLine(lines[n]);
-      if (line.kind == HuntLine::Improvement) {
-         const ZZ& e = line.position;
-         Logged entry{line.seconds, line.multiplier, 0.0};
-         if (e <= lastE)
-            return Refuse(error, s, at, "exponents out of order");
-         if (GCD(e, m - 1) != 1 || entry.a != PowerMod(g, e, m))
-            return Refuse(error, s, at,
-                          "multiplier " + Text(entry.a) + " is not " + Text(g) + "^" + Text(e) +
-                             " mod " + Text(m) + " for an admissible exponent");
-         if (!FigureOfMerit(entry.merit, m, entry.a, spec))
-            return Refuse(error, s, at, "cannot compute the merit of " + Text(entry.a));
-         if (Text(entry.merit) != line.merit)
-            return Refuse(error, s, at,
-                          "merit " + line.merit + " of multiplier " + Text(entry.a) +
-                             " does not match --dims " + Text(dims) + (exact ? " --exact" : "") +
-                             ", which gives " + Text(entry.merit));
-         if (entry.merit <= last.merit)
-            return Refuse(error, s, at, "merit does not improve on the line before");
-         s.lines[e] = entry;
-         lastE = e;
-         last = entry;
-         lastMerit = line.merit;
-      }
-      else if (line.kind == HuntLine::Summary) {
-         if (line.multiplier != last.a || line.merit != lastMerit)
-            return Refuse(error, s, at, "summary line does not repeat the last improvement");
-         s.total = line.seconds;
-         summary = true;
-      }
-      else
-         return Refuse(error, s, at, "cannot parse line");
+   const HuntReportFile& f = s.file;
+   if (f.hasSettings) {
+      s.settings = f.settings;
+      if (s.settings.dims < 2 || s.settings.dims > HermiteDims || s.settings.first < 1 ||
+          s.settings.first > s.settings.last)
+         return Refuse(error, s, 2, "settings out of range");
    }
-   if (!summary)
-      return Refuse(error, s, 0, "no summary line (interrupted run?)");
+   else {
+      if (o.dims)
+         s.settings.dims = o.settings.dims;
+      if (o.exact)
+         s.settings.exact = true;
+   }
+   const HuntSettings& t = s.settings;
+   bool complete = false;
+   for (const HuntLine& h : f.lines)
+      complete = complete || h.kind == HuntLine::Summary;
+   if (!complete) {
+      std::string where = "interrupted before its first checkpoint";
+      if (f.lastCheckpoint >= 0)
+         where = "interrupted, done through exponent " + Text(f.lines[f.lastCheckpoint].through) +
+                 " of " + Text(t.first) + ".." + Text(t.last);
+      return Refuse(error, s, 0, where + "; resume it first: gridhunt --resume " + ShellWord(path));
+   }
+   if (f.hasSettings && ((o.dims && o.settings.dims != t.dims) || (o.exact && !t.exact))) {
+      std::string given = o.dims ? "--dims " + Text(o.settings.dims) : "";
+      given += o.exact ? std::string(o.dims ? " " : "") + "--exact" : "";
+      return Fail(error,
+                  std::string(path) + " was searched with " + Flags(t) + ", not with " + given);
+   }
+   for (const ZZ& p : f.factors)
+      s.primes.push_back(p);
+   std::sort(s.primes.begin(), s.primes.end());
+   s.primes.erase(std::unique(s.primes.begin(), s.primes.end()), s.primes.end());
+   return true;
+}
+
+// Checks every line after the settings: improvements in order, inside the
+// range, each multiplier g^e mod m for an admissible e and each merit the one
+// computed again; checkpoints (of a run that went on to its end) pass; the
+// summary repeats the last improvement and ends the report.
+bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
+{
+   const ZZ& m = setup.m;
+   const HuntSettings& t = s.settings;
+   MeritSpec spec;
+   spec.dims = t.dims;
+   spec.norm = &setup.norm;
+   spec.exact = t.exact;
+   Logged last{0, ZZ(0), ZZ(0), 0.0};
+   std::string lastMerit = "0";
+   bool summary = false;
+   for (const HuntLine& h : s.file.lines) {
+      if (summary)
+         return Refuse(error, s, h.number, "line after the summary line");
+      if (h.kind == HuntLine::Checkpoint)
+         continue;
+      if (h.kind == HuntLine::Summary) {
+         if (h.multiplier != last.a || h.merit != lastMerit)
+            return Refuse(error, s, h.number, "summary line does not repeat the last improvement");
+         s.total = h.seconds;
+         summary = true;
+         continue;
+      }
+      if (h.kind != HuntLine::Improvement)
+         return Refuse(error, s, h.number, "cannot parse line");
+      const ZZ& e = h.position;
+      Logged entry{h.seconds, e, h.multiplier, 0.0};
+      if (e <= last.e)
+         return Refuse(error, s, h.number, "exponents out of order");
+      if (e < t.first || e > t.last)
+         return Refuse(error, s, h.number,
+                       "exponent " + Text(e) + " is outside the range " + Text(t.first) + ".." +
+                          Text(t.last) + " of the search");
+      if (GCD(e, m - 1) != 1 || entry.a != PowerMod(setup.g, e, m))
+         return Refuse(error, s, h.number,
+                       "multiplier " + Text(entry.a) + " is not " + Text(setup.g) + "^" + Text(e) +
+                          " mod " + Text(m) + " for an admissible exponent");
+      if (!FigureOfMerit(entry.merit, m, entry.a, spec))
+         return Refuse(error, s, h.number, "cannot compute the merit of " + Text(entry.a));
+      if (Text(entry.merit) != h.merit)
+         return Refuse(error, s, h.number,
+                       "merit " + h.merit + " of multiplier " + Text(entry.a) + " does not match " +
+                          Flags(t) + ", which gives " + Text(entry.merit));
+      if (entry.merit <= last.merit)
+         return Refuse(error, s, h.number, "merit does not improve on the line before");
+      s.logged.push_back(entry);
+      last = entry;
+      lastMerit = h.merit;
+   }
+   if (s.file.cutShort)
+      return Refuse(error, s, 0, "incomplete line after the summary line");
+   return true;
+}
+
+// The shards, by first exponent, must cover the range without overlap: the
+// given first and last, or else the union.
+bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
+                   const MergeOptions& o)
+{
+   const Shard& low = *order.front();
+   if (o.first && low.settings.first > o.settings.first)
+      return Fail(error, InNoShard(o.settings.first, low.settings.first - 1) + " (--first " +
+                            Text(o.settings.first) + ")");
+   if (o.first && low.settings.first < o.settings.first)
+      return Fail(error, low.file.path + " covers " +
+                            Exponents(low.settings.first, o.settings.first - 1) +
+                            ", below --first " + Text(o.settings.first));
+   const Shard* reacher = &low;
+   for (size_t i = 1; i < order.size(); i++) {
+      const HuntSettings& t = order[i]->settings;
+      const ZZ& reach = reacher->settings.last;
+      if (t.first <= reach)
+         return Fail(error, reacher->file.path + " and " + order[i]->file.path +
+                               " overlap: both cover " +
+                               Exponents(t.first, std::min(t.last, reach)));
+      if (t.first > reach + 1)
+         return Fail(error, InNoShard(reach + 1, t.first - 1));
+      reacher = order[i];
+   }
+   const ZZ& high = reacher->settings.last;
+   if (o.last && high < o.settings.last)
+      return Fail(error,
+                  InNoShard(high + 1, o.settings.last) + " (--last " + Text(o.settings.last) + ")");
+   if (o.last && high > o.settings.last)
+      return Fail(error, reacher->file.path + " covers " + Exponents(o.settings.last + 1, high) +
+                            ", above --last " + Text(o.settings.last));
    return true;
 }
 
 }   // namespace
 
 bool MergeReports(std::string& error, const char* out, const std::vector<const char*>& paths,
-                  long dims, bool exact)
+                  const MergeOptions& options)
 {
+   if (paths.empty())
+      return Fail(error, "no shard reports to merge");
+   if (!CheckFiles(error, out, paths))
+      return false;
    std::vector<Shard> shards(paths.size());
+   HuntSetup setup;
    for (size_t i = 0; i < paths.size(); i++) {
-      shards[i].path = paths[i];
-      if (!ReadShard(shards[i], error, dims, exact))
+      Shard& s = shards[i];
+      const Shard& s0 = shards[0];
+      if (!ReadShard(s, error, paths[i], options))
          return false;
-      if (shards[i].setup.m != shards[0].setup.m || shards[i].factors != shards[0].factors) {
-         error = "shard reports disagree on modulus and factors: '" + shards[0].echo + "' in " +
-                 shards[0].path + ", '" + shards[i].echo + "' in " + shards[i].path;
-         return false;
-      }
+      std::string why;
+      if (i == 0 && !PrepareHunt(setup, s.file.m, s.file.factors, why))
+         return Refuse(error, s, 1, why);
+      if (s.file.m != s0.file.m || s.primes != s0.primes)
+         return Fail(error, "shard reports disagree on modulus and factors: '" + s0.file.echo +
+                               "' in " + s0.file.path + ", '" + s.file.echo + "' in " +
+                               s.file.path);
+      if (s.settings.dims != s0.settings.dims || s.settings.exact != s0.settings.exact)
+         return Fail(error, s0.file.path + " was searched with " + Flags(s0.settings) + " and " +
+                               s.file.path + " with " + Flags(s.settings) + "; shards must agree");
    }
 
-   // Overlapping shards log the same exponent alike; keep one.
-   std::map<ZZ, Logged> all;
-   ZZ total(0);
-   for (const Shard& s : shards) {
-      total += s.total;
-      all.insert(s.lines.begin(), s.lines.end());
-   }
+   std::vector<const Shard*> order;
+   for (const Shard& s : shards)
+      order.push_back(&s);
+   std::stable_sort(order.begin(), order.end(), [](const Shard* a, const Shard* b) {
+      return a->settings.first < b->settings.first;
+   });
+   if (!CheckCoverage(error, order, options))
+      return false;
+   for (Shard& s : shards)
+      if (!CheckLines(s, error, setup))
+         return false;
 
+   HuntSettings whole = shards[0].settings;
+   whole.first = order.front()->settings.first;
+   whole.last = order.back()->settings.last;
    ReportStream report;
    OpenReport(report, out);
-   ReportLine(report, shards[0].echo);
+   ReportLine(report, EchoLine(setup.m, setup.factors));
+   if (!IsDefault(whole))
+      ReportLine(report, SettingsLine(whole));
    BestRecord best;
-   for (const auto& [e, line] : all)
-      if (OfferCandidate(best, e, line.a, line.merit))
-         ReportLine(report, ImprovementLine(ZZ(line.seconds), e, line.a, line.merit));
+   ZZ total(0);
+   for (const Shard* s : order) {
+      total += s->total;
+      for (const Logged& line : s->logged)
+         if (OfferCandidate(best, line.e, line.a, line.merit))
+            ReportLine(report, ImprovementLine(ZZ(line.seconds), line.e, line.a, line.merit));
+   }
    ReportLine(report, SummaryLine(total, best.multiplier, best.merit));
    CloseReport(report);
    return true;

@@ -1,16 +1,37 @@
-// Merging the reports of searches over disjoint (or overlapping) exponent
-// ranges into the report of one search over their union.
+// Merging the reports of searches over disjoint exponent ranges that together
+// cover one range into the report of one search over it.
 #ifndef GRID_SEARCH_MERGE_H
 #define GRID_SEARCH_MERGE_H
+
+#include "format/HuntReport.h"
+#include "search/HuntOptions.h"
 
 #include <string>
 #include <vector>
 
-// Reads and checks every shard, re-computing each logged merit over
-// dimensions 2 .. dims (from the true shortest vectors when exact), then
-// writes the merged report to out.  False with the reason when a shard is
-// refused, before out is touched.
+// The merge's command line: values, and which of them were given.  A given
+// first or last is where the shards must begin or end.  A given dims or mode
+// is what a shard without a settings line was searched with (older reports
+// did not record it), and must be what every shard with one was searched
+// with.
+struct MergeOptions {
+   HuntSettings settings;
+   bool first = false, last = false, dims = false, exact = false;
+};
+
+inline MergeOptions MergeOptionsOf(const HuntOptions& o)
+{
+   HuntSettings given{o.first, o.last, o.dims, o.exact};
+   return {given, o.given[First], o.given[Last], o.given[Dims], o.given[Exact]};
+}
+
+// Reads and checks every shard: distinct regular files, none of them out,
+// complete, with one modulus, one set of factors and one dims and mode, their
+// ranges neither overlapping nor leaving a gap, every logged merit computed
+// again.  Only then writes to out the report one search over the union would
+// have written, its summary's seconds the sum of the shards'.  False with the
+// reason otherwise, out untouched.
 bool MergeReports(std::string& error, const char* out, const std::vector<const char*>& shards,
-                  long dims, bool exact);
+                  const MergeOptions& options);
 
 #endif

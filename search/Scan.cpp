@@ -38,6 +38,7 @@ struct Chunk {
 // How the range is cut.
 struct Chunking {
    ZZ first, last;
+   ZZ origin;   // where progress counts from
    long size = 0, count = 0;
 };
 
@@ -128,7 +129,7 @@ bool Commit(ScanRun& r, long k, Chunk& chunk, BestRecord& best, ZZ& threshold,
             const ScanEvents& events)
 {
    const ZZ start = ChunkStart(r.chunks, k);
-   const ZZ firstD = start - r.chunks.first;
+   const ZZ firstD = start - r.chunks.origin;
    const ZZ lastD = firstD + ChunkLength(r.chunks, k) - 1;
    for (const Survivor& c : chunk.survivors) {
       ZZ d = firstD + c.offset;
@@ -148,22 +149,29 @@ bool Commit(ScanRun& r, long k, Chunk& chunk, BestRecord& best, ZZ& threshold,
       threshold *= 10;
    }
    if (events.advanced)
-      events.advanced(lastD + 1, best.merit);
+      events.advanced(start - r.chunks.first + ChunkLength(r.chunks, k), best.merit);
    chunk.survivors.clear();
    chunk.done = false;
    r.shared.bound = RecordBound(best);
    return true;
 }
 
-bool ScanInOrder(ScanRun& r, BestRecord& best, ZZ& threshold, const ScanEvents& events)
+bool Stopping(const ScanEvents& events)
+{
+   return events.stop && events.stop();
+}
+
+ScanEnd ScanInOrder(ScanRun& r, BestRecord& best, ZZ& threshold, const ScanEvents& events)
 {
    Chunk chunk;
    for (long k = 0; k < r.chunks.count; k++) {
       ScoreChunk(r, k, chunk);
       if (!Commit(r, k, chunk, best, threshold, events))
-         return false;
+         return ScanEnd::Failed;
+      if (k + 1 < r.chunks.count && Stopping(events))
+         return ScanEnd::Stopped;
    }
-   return true;
+   return ScanEnd::Finished;
 }
 
 void Worker(ScanRun& r)
@@ -192,8 +200,8 @@ void Worker(ScanRun& r)
    }
 }
 
-bool ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
-                   const ScanEvents& events)
+ScanEnd ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
+                      const ScanEvents& events)
 {
    Shared& s = r.shared;
    s.window = 4 * workers;
@@ -214,34 +222,37 @@ bool ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
    if (threads.empty())
       return ScanInOrder(r, best, threshold, events);
 
-   bool ok = true;
-   for (long k = 0; k < r.chunks.count && ok; k++) {
+   ScanEnd end = ScanEnd::Finished;
+   for (long k = 0; k < r.chunks.count && end == ScanEnd::Finished; k++) {
       Chunk* chunk;
       {
          std::unique_lock<std::mutex> hold(s.lock);
          chunk = &s.slots[k % s.window];
          s.changed.wait(hold, [&] { return chunk->done; });
       }
-      ok = Commit(r, k, *chunk, best, threshold, events);
+      if (!Commit(r, k, *chunk, best, threshold, events))
+         end = ScanEnd::Failed;
+      else if (k + 1 < r.chunks.count && Stopping(events))
+         end = ScanEnd::Stopped;
       {
          std::lock_guard<std::mutex> hold(s.lock);
          s.committed = k + 1;
-         s.stop = !ok;
+         s.stop = end != ScanEnd::Finished;
       }
       s.committedChunks.store(k + 1, std::memory_order_relaxed);
       s.changed.notify_all();
    }
    for (std::thread& t : threads)
       t.join();
-   return ok;
+   return end;
 }
 
 }   // namespace
 
-bool ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events)
+ScanEnd ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events)
 {
    if (spec.last < spec.first)
-      return true;
+      return ScanEnd::Finished;
    ScanRun r{spec, Chunking{}, {}};
    r.chunks.first = spec.first;
    r.chunks.last = spec.last;
@@ -256,7 +267,13 @@ bool ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& ev
    r.chunks.count = n < NTL_MAX_LONG ? conv<long>(n) : NTL_MAX_LONG;
    r.shared.bound = RecordBound(best);
 
+   // Progress lines count from the origin; a resumed scan skips the ones
+   // its earlier run has passed.
+   const ZZ done = IsZero(spec.origin) ? ZZ(0) : spec.first - spec.origin;
    ZZ threshold(10);
+   while (threshold < done)
+      threshold *= 10;
+   r.chunks.origin = IsZero(spec.origin) ? spec.first : spec.origin;
    long workers = std::min<long>(jobs, r.chunks.count);
    if (workers <= 1)
       return ScanInOrder(r, best, threshold, events);

@@ -15,6 +15,7 @@
 struct ScanSpec {
    const CandidateSource* source = nullptr;
    NTL::ZZ first, last;   // positions, inclusive
+   NTL::ZZ origin;        // progress counts from here (first, unless resumed); 0: first
    MeritSpec merit;
    bool abandon = true;   // stop a candidate once it cannot change the record
    long jobs = 1;         // worker threads
@@ -29,11 +30,16 @@ struct ScanEvents {
    std::function<void(const NTL::ZZ&)> progress;
    // Positions first .. first + done - 1 are committed (optional).
    std::function<void(const NTL::ZZ& done, double best)> advanced;
+   // Asked after every commit: true ends the scan there (optional).
+   std::function<bool()> stop;
 };
 
+enum class ScanEnd { Finished, Stopped, Failed };
+
 // Examines every admissible position in first .. last, offering each
-// candidate to best.  False if a merit could not be computed; the scan then
-// stops at once.
-bool ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events);
+// candidate to best.  Failed if a merit could not be computed, Stopped when
+// events.stop asked for it; the scan then ends at once, every position up to
+// the last advanced() committed.
+ScanEnd ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events);
 
 #endif

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -168,9 +169,19 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& d
    return run;
 }
 
+namespace {
+
+// The folder that holds each started child's output, by pid.
+std::map<int, std::string> started;
+
+}   // namespace
+
 int StartProgram(const std::vector<std::string>& argv, const std::string& dir)
 {
-   return Spawn(argv, dir, "/dev/null", "/dev/null");
+   std::string scratch = NewTempDir();
+   int pid = Spawn(argv, dir, scratch + "/stdout", scratch + "/stderr");
+   started[pid] = scratch;
+   return pid;
 }
 
 ProgramRun WaitProgram(int pid)
@@ -179,5 +190,15 @@ ProgramRun WaitProgram(int pid)
    int wstatus = 0;
    waitpid(pid, &wstatus, 0);
    Ended(run, wstatus);
+   auto at = started.find(pid);
+   if (at != started.end()) {
+      const std::string& scratch = at->second;
+      run.out = ReadFile(scratch + "/stdout");
+      run.err = ReadFile(scratch + "/stderr");
+      unlink((scratch + "/stdout").c_str());
+      unlink((scratch + "/stderr").c_str());
+      rmdir(scratch.c_str());
+      started.erase(at);
+   }
    return run;
 }

@@ -20,10 +20,10 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::string& dir,
                       double limit = 0, int uid = -1);
 
-// Starts the program in dir with its output thrown away; returns its pid.
+// Starts the program in dir with its output collected; returns its pid.
 int StartProgram(const std::vector<std::string>& argv, const std::string& dir);
 
-// Waits for the child; fills status and signal as RunProgram does.
+// Waits for the child; fills the run as RunProgram does.
 ProgramRun WaitProgram(int pid);
 
 // A fresh empty folder under the system's temporary folder, removed with

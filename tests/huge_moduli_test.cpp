@@ -56,7 +56,7 @@ std::vector<RR> Values(const std::string& report)
    return v;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ModuliBeyondDoubles, GridmeterValuesAreFiniteAndRight)
 {
@@ -108,18 +108,19 @@ TEST(ModuliBeyondDoubles, GridhuntExactSearch)
    std::string dir = MakeTempDir();
    std::ostringstream text;
    text << m;
-   ProgramRun run = Hunt(dir, {"--exact", "--dims", "4", "--last", "30", "r.txt", text.str(), "2",
-                               "7", "79"});
+   ProgramRun run =
+      Hunt(dir, {"--exact", "--dims", "4", "--last", "30", "r.txt", text.str(), "2", "7", "79"});
    ASSERT_EQ(run.status, 0) << run.err;
    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "primitive root 3");
    std::vector<std::string> lines = Lines(ReadFile(dir + "/r.txt"));
-   ASSERT_GE(lines.size(), 3u);
+   ASSERT_GE(lines.size(), 4u);
+   EXPECT_EQ(lines[1], "settings\tfirst\t1\tlast\t30\tdims\t4\tmode\texact");
    std::smatch f;
-   ASSERT_TRUE(std::regex_match(lines[1], f, std::regex("time\t[0-9]+\tn\t1\tl\t3\t(.+)")))
-      << lines[1];
+   ASSERT_TRUE(std::regex_match(lines[2], f, std::regex("time\t[0-9]+\tn\t1\tl\t3\t(.+)")))
+      << lines[2];
    RR want = SqrRoot(to_RR(10)) / (pow(to_RR(4) / 3, to_RR(0.25)) * SqrRoot(to_RR(m)));
    ExpectSixDigits(conv<RR>(f[1].str().c_str()), want, "merit of 3");
-   for (size_t i = 1; i < lines.size(); i++) {
+   for (size_t i = 2; i < lines.size(); i++) {
       std::string merit = lines[i].substr(lines[i].rfind('\t') + 1);
       EXPECT_TRUE(std::isfinite(std::stod(merit))) << lines[i];
    }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace NTL;
 
 TEST(HuntReport, EchoLineRoundTrips)
@@ -63,7 +65,86 @@ TEST(HuntReport, MalformedLinesAreUnknown)
       "time\t0\tx\t5\tl\t7\t0.5",
       "time 0 l 7 0.5",
       "Time\t0\tl\t7\t0.5",
+      "checkpoint\t0\tthrough\t9\tn\t5\tl\t7",   // no merit
+      "checkpoint\t0\tthrough\t-\tn\t5\tl\t7\t0.5",
+      "settings\tfirst\t1\tlast\t9\tdims\t8\tmode\tEXACT",
+      "settings\tfirst\t1\tlast\t9\tdims\t99999999999999999\tmode\texact",
+      "settings\tlast\t9\tfirst\t1\tdims\t8\tmode\texact",
    };
    for (const char* line : lines)
       EXPECT_EQ(ParseHuntLine(line).kind, HuntLine::Unknown) << "'" << line << "'";
+}
+
+TEST(HuntReport, SettingsAndCheckpointLinesRoundTrip)
+{
+   HuntSettings s;
+   EXPECT_TRUE(IsDefault(s));
+   s.first = 5001;
+   s.last = Mersenne61.Modulus() - 1;
+   s.dims = 6;
+   s.exact = true;
+   EXPECT_FALSE(IsDefault(s));
+   const std::string line = SettingsLine(s);
+   EXPECT_EQ(line, "settings\tfirst\t5001\tlast\t2305843009213693950\tdims\t6\tmode\texact");
+   HuntLine h = ParseHuntLine(line);
+   EXPECT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == s);
+
+   const std::string c =
+      CheckpointLine(ZZ(79), ZZ(96002048), ZZ(16639067), ZZ(1355089539), 0.749724);
+   EXPECT_EQ(c, "checkpoint\t79\tthrough\t96002048\tn\t16639067\tl\t1355089539\t0.749724");
+   h = ParseHuntLine(c);
+   EXPECT_EQ(h.kind, HuntLine::Checkpoint);
+   EXPECT_EQ(h.seconds, 79);
+   EXPECT_EQ(h.through, 96002048);
+   EXPECT_EQ(h.position, 16639067);
+   EXPECT_EQ(h.multiplier, 1355089539);
+   EXPECT_EQ(h.merit, "0.749724");
+}
+
+// The reader finds the header, the last whole checkpoint and a cut-short
+// tail, and refuses what is not a search report before reading it all.
+TEST(HuntReport, ReaderKeepsTheLastWholeCheckpoint)
+{
+   const std::string dir = MakeTempDir();
+   auto write = [&](const std::string& text) {
+      std::ofstream(dir + "/r.txt", std::ios::binary) << text;
+      return dir + "/r.txt";
+   };
+   const std::string head = "23 2 11\nsettings\tfirst\t1\tlast\t22\tdims\t3\tmode\texact\n";
+   const std::string body =
+      "time\t0\tn\t1\tl\t5\t0.4\ncheckpoint\t0\tthrough\t4\tn\t1\tl\t5\t0.4\n";
+   HuntReportFile r;
+   std::string error;
+   ASSERT_TRUE(ReadHuntReport(r, write(head + body + "time\t0\tn\t7"), error)) << error;
+   EXPECT_TRUE(r.hasSettings);
+   EXPECT_EQ(r.settings.dims, 3);
+   EXPECT_EQ(r.headerBytes, (long) head.size());
+   EXPECT_EQ(r.checkpointBytes, (long) (head + body).size());
+   EXPECT_EQ(r.lastCheckpoint, 1);
+   EXPECT_TRUE(r.cutShort);
+   EXPECT_EQ(r.lines.size(), 2u);
+
+   ASSERT_TRUE(ReadHuntReport(r, write("23 2 11\n"), error)) << error;
+   EXPECT_FALSE(r.hasSettings);
+   EXPECT_EQ(r.lastCheckpoint, -1);
+   EXPECT_EQ(r.checkpointBytes, r.headerBytes);
+
+   const std::string path = dir + "/r.txt";
+   const std::pair<std::string, std::string> refused[] = {
+      {"", path + ": empty report"},
+      {"Spectral test\n" + std::string(MaxHuntLineBytes + 10, 'x'),
+       path + ":1: not the first line of a search report"},
+      {"23 2 11\n" + std::string(MaxHuntLineBytes + 10, '7') + "\n",
+       path + ":2: line longer than " + std::to_string(MaxHuntLineBytes) + " bytes"},
+      {"23 2", path + ": last line is incomplete (interrupted run?)"},
+   };
+   for (const auto& [text, message] : refused) {
+      EXPECT_FALSE(ReadHuntReport(r, write(text), error)) << message;
+      EXPECT_EQ(error, message);
+   }
+   EXPECT_FALSE(ReadHuntReport(r, dir, error));
+   EXPECT_EQ(error, "report '" + dir + "' is not a regular file");
+   EXPECT_FALSE(ReadHuntReport(r, "/dev/zero", error));
+   EXPECT_EQ(error, "report '/dev/zero' is not a regular file");
 }

@@ -132,11 +132,13 @@ void Survives(const char* path, bool meter, unsigned long seed)
          EXPECT_FALSE(run.err.empty()) << "case " << i << ":" << shown;
          // Only a failure while running ("cannot ...") may come after the
          // report is opened.
-         if (run.err.find(": cannot ") == std::string::npos)
+         if (run.err.find(": cannot ") == std::string::npos) {
             EXPECT_EQ(ReadFile(dir + "/r.txt"), "kept\n") << "case " << i << ":" << shown;
+         }
       }
-      else
+      else {
          EXPECT_EQ(run.err, "") << "case " << i << ":" << shown;
+      }
       EXPECT_TRUE(run.err.empty() || run.err.back() == '\n') << shown;
    }
 }

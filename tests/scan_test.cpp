@@ -83,7 +83,7 @@ Outcome RunScan(const Searched& s, long first, long last, long dims, long jobs, 
       o.lines.push_back(Logged{b.position, b.multiplier, b.merit});
    };
    events.progress = [&](const ZZ& d) { o.progress.push_back(d); };
-   EXPECT_TRUE(ScanCandidates(o.best, spec, events));
+   EXPECT_EQ(ScanCandidates(o.best, spec, events), ScanEnd::Finished);
    return o;
 }
 

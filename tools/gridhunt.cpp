@@ -2,17 +2,16 @@
 // powers g^e mod m of the smallest primitive root g of a prime m.
 
 #include "format/HuntReport.h"
-#include "run/CpuSeconds.h"
 #include "run/Fatal.h"
 #include "run/ParseNumber.h"
 #include "run/ReportStream.h"
 #include "run/Text.h"
-#include "search/Exponents.h"
+#include "search/Checkpoints.h"
+#include "search/Hunt.h"
 #include "search/HuntOptions.h"
 #include "search/HuntSetup.h"
-#include "search/LiveProgress.h"
 #include "search/Merge.h"
-#include "search/Scan.h"
+#include "search/Resume.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
@@ -23,7 +22,6 @@ using namespace NTL;
 
 namespace {
 
-
 // Refuses a range reaching past the exponents of m when it was asked for
 // explicitly.  The default range may pass m - 1 on a small prime, as it
 // always has.  A range without an exponent coprime to m - 1 is kept: it is a
@@ -31,9 +29,9 @@ namespace {
 void CheckRange(const HuntOptions& o, const ZZ& m)
 {
    const ZZ m1 = m - 1;
-   if (o.firstGiven && o.first > m1)
+   if (o.given[First] && o.first > m1)
       Fatal("--first " + Text(o.first) + " is above m-1 = " + Text(m1));
-   if (o.lastGiven && o.last > m1)
+   if (o.given[Last] && o.last > m1)
       Fatal("--last " + Text(o.last) + " is above m-1 = " + Text(m1));
 }
 
@@ -45,7 +43,9 @@ void usage()
 void help()
 {
    usage();
-   ConsoleLine("gridhunt --merge [--dims T] [--exact] <output-file-name> <shard-report>...");
+   ConsoleLine("gridhunt --merge [--first E] [--last E] [--dims T] [--exact] <output-file-name> "
+               "<shard-report>...");
+   ConsoleLine("gridhunt [-j N] --resume <report>");
    ConsoleLine("");
    ConsoleLine("Searches the multipliers g^e mod m, g the smallest primitive root of the prime m");
    ConsoleLine("and e coprime to m-1, for the best spectral figure of merit: the smallest");
@@ -82,8 +82,25 @@ int main(int argc, char* argv[])
          return 0;
       }
       if (!MergeReports(error, args[0], std::vector<const char*>(args.begin() + 1, args.end()),
-                        options.dims, options.exact))
+                        MergeOptionsOf(options)))
          Fatal(error);
+      return 0;
+   }
+
+   CatchStopSignals();
+   HuntJob job;
+   job.jobs = options.jobs;
+   job.checkpointSeconds = options.checkpointSeconds;
+   if (options.resume) {
+      if (!args.empty())
+         Fatal(std::string("--resume takes no other arguments, not '") + args[0] + "'");
+      job.report = options.resume;
+      job.resumed = true;
+      if (!ReadResumePoint(job.point, job.report, error))
+         Fatal(error);
+      job.setup = job.point.setup;
+      job.settings = job.point.settings;
+      RunHunt(job);
       return 0;
    }
    if (args.size() < 3) {
@@ -97,46 +114,14 @@ int main(int argc, char* argv[])
    Vec<ZZ> factors;
    for (size_t i = 2; i < args.size(); i++)
       factors.append(NumberArgument("factor", args[i]));
-   HuntSetup setup;
-   if (!PrepareHunt(setup, m, factors, error))
+   if (!PrepareHunt(job.setup, m, factors, error))
       Fatal(error);
    CheckRange(options, m);
-
-   ReportStream report;
-   OpenReport(report, args[0]);
-   ReportLine(report, EchoLine(m, factors));
-   ConsoleLine("primitive root " + Text(setup.g));
-
-   ExponentSource source;
-   PrepareExponents(source, m, setup.g, factors, options.first, options.last);
-   ScanSpec spec;
-   spec.source = &source;
-   spec.first = options.first;
-   spec.last = options.last;
-   spec.merit.dims = options.dims;
-   spec.merit.norm = &setup.norm;
-   spec.merit.exact = options.exact;
-   spec.jobs = options.jobs;
-
-   BestRecord best;
-   LiveProgress live;
-   StartLiveProgress(live, spec.last - spec.first + 1);
-   ScanEvents events;
-   events.improved = [&](const BestRecord& b) {
-      ReportLine(report, ImprovementLine(ZZ(CpuSeconds()), b.position, b.multiplier, b.merit));
-   };
-   events.progress = [&](const ZZ& d) {
-      EndLiveProgress(live);
-      ConsoleLine(Text(d) + "\t" + Text(CpuSeconds()));
-   };
-   events.advanced = [&](const ZZ& done, double merit) { UpdateLiveProgress(live, done, merit); };
-   if (!ScanCandidates(best, spec, events))
-      Fatal("cannot compute the exact merit of a candidate");
-   EndLiveProgress(live);
-
-   long seconds = CpuSeconds();
-   ConsoleLine("total time elapsed\t" + Text(seconds));
-   ReportLine(report, SummaryLine(ZZ(seconds), best.multiplier, best.merit));
-   CloseReport(report);
+   job.report = args[0];
+   job.settings.first = options.first;
+   job.settings.last = options.last;
+   job.settings.dims = options.dims;
+   job.settings.exact = options.exact;
+   RunHunt(job);
    return 0;
 }

@@ -48,7 +48,6 @@ void usage()
    ConsoleLine(Usage);
 }
 
-
 void help()
 {
    usage();
@@ -122,10 +121,12 @@ int main(int argc, char* argv[])
                             : MeterValueLine(t, RealValueOfSquare(square, norm, t)));
    }
 
+   // The report is complete before the console is written to, so that a
+   // closed standard output cannot cost its last lines.
    long seconds = CpuSeconds();
-   ConsoleLine("total time elapsed\t" + Text(seconds));
    for (const std::string& line : MeterClosing(seconds))
       ReportLine(report, line);
    CloseReport(report);
+   ConsoleLine("total time elapsed\t" + Text(seconds));
    return 0;
 }

@@ -1,0 +1,105 @@
+#include "search/Hunt.h"
+
+#include "run/CpuSeconds.h"
+#include "run/Fatal.h"
+#include "run/ReportStream.h"
+#include "run/Text.h"
+#include "search/Checkpoints.h"
+#include "search/Exponents.h"
+#include "search/LiveProgress.h"
+#include "search/Scan.h"
+
+#include <csignal>
+
+using namespace NTL;
+
+namespace {
+
+const char* SignalName(int s)
+{
+   return s == SIGINT ? "SIGINT" : s == SIGTERM ? "SIGTERM" : s == SIGHUP ? "SIGHUP" : "a signal";
+}
+
+}   // namespace
+
+void RunHunt(HuntJob& job)
+{
+   const HuntSetup& setup = job.setup;
+   const HuntSettings& settings = job.settings;
+   ReportStream report;
+   OpenReport(report, job.report.c_str(), job.resumed ? job.point.keepBytes : 0);
+   if (!job.resumed) {
+      ReportLine(report, EchoLine(setup.m, setup.factors));
+      // The default search keeps the report of old; any other records how
+      // it was run, so that it can be resumed and merged.
+      if (!IsDefault(settings))
+         ReportLine(report, SettingsLine(settings));
+   }
+   ConsoleLine("primitive root " + Text(setup.g));
+
+   CheckpointState c;
+   c.report = &report;
+   c.every = job.checkpointSeconds;
+   c.written = std::chrono::steady_clock::now();
+   BestRecord best;
+   ZZ first = settings.first;
+   if (job.resumed) {
+      best = job.point.best;
+      c.secondsOffset = job.point.seconds;
+      first = job.point.through + 1;
+   }
+   Committed(c, first - 1, best);
+   CheckpointOnFatal(c);
+
+   ExponentSource source;
+   PrepareExponents(source, setup.m, setup.g, setup.factors, first, settings.last);
+   ScanSpec spec;
+   spec.source = &source;
+   spec.first = first;
+   spec.last = settings.last;
+   spec.origin = settings.first;
+   spec.merit.dims = settings.dims;
+   spec.merit.norm = &setup.norm;
+   spec.merit.exact = settings.exact;
+   spec.jobs = job.jobs;
+
+   LiveProgress live;
+   StartLiveProgress(live, spec.last - spec.first + 1);
+   ScanEvents events;
+   events.improved = [&](const BestRecord& b) {
+      ReportLine(report, ImprovementLine(ZZ(ReportSeconds(c)), b.position, b.multiplier, b.merit));
+      // In the commit, every position up to a survivor is settled.
+      Committed(c, b.position, b);
+   };
+   events.progress = [&](const ZZ& d) {
+      EndLiveProgress(live);
+      ConsoleLine(Text(d) + "\t" + Text(ReportSeconds(c)));
+   };
+   events.advanced = [&](const ZZ& done, double merit) {
+      Committed(c, spec.first + done - 1, best);
+      UpdateLiveProgress(live, done, merit);
+      CheckpointIfDue(c);
+   };
+   events.stop = [] { return StopSignal() != 0; };
+   ScanEnd end = ScanCandidates(best, spec, events);
+   EndLiveProgress(live);
+   if (end == ScanEnd::Failed)
+      Fatal("cannot compute the exact merit of a candidate");
+   if (end == ScanEnd::Stopped) {
+      SetFatalCleanup(nullptr);
+      WriteCheckpoint(c);
+      int s = StopSignal();
+      FatalStatus(128 + s, std::string("interrupted by ") + SignalName(s) + " at exponent " +
+                              Text(c.through) + "; continue with: gridhunt" +
+                              (job.jobs > 1 ? " -j " + Text(job.jobs) : "") + " --resume " +
+                              ShellWord(job.report));
+   }
+   SetFatalCleanup(nullptr);
+
+   // The report is complete before the console is written to, so that a
+   // closed standard output cannot cost the summary.
+   long seconds = ReportSeconds(c);
+   ReportLine(report, SummaryLine(ZZ(seconds), best.multiplier, best.merit));
+   CloseReport(report);
+   ConsoleLine("total time elapsed\t" + Text(seconds));
+}

@@ -1,0 +1,28 @@
+// One search from its setup to its summary: the report's first lines (for a
+// new search), the scan with its checkpoints, and the end by a signal.
+#ifndef GRID_SEARCH_HUNT_H
+#define GRID_SEARCH_HUNT_H
+
+#include "format/HuntReport.h"
+#include "search/HuntSetup.h"
+#include "search/Resume.h"
+
+#include <string>
+
+struct HuntJob {
+   std::string report;   // its path
+   HuntSetup setup;
+   HuntSettings settings;
+   long jobs = 1;
+   long checkpointSeconds = 60;
+   bool resumed = false;   // continues from point
+   ResumePoint point;
+};
+
+// Runs the search.  It returns after a complete report; every failure, and a
+// stop signal, end the process with a checkpoint in the report and one line
+// on standard error: for a signal, the exponent reached and the command that
+// continues the search, with exit status 128 + the signal's number.
+void RunHunt(HuntJob& job);
+
+#endif

@@ -1,0 +1,72 @@
+#include "search/Resume.h"
+
+#include "lattice/FigureOfMerit.h"
+#include "lattice/Limits.h"
+#include "run/Text.h"
+
+using namespace NTL;
+
+bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error)
+{
+   HuntReportFile r;
+   if (!ReadHuntReport(r, path, error))
+      return false;
+   auto refuse = [&](long line, const std::string& why) {
+      error = path + (line > 0 ? ":" + Text(line) : "") + ": " + why;
+      return false;
+   };
+   for (const HuntLine& h : r.lines)
+      if (h.kind == HuntLine::Summary)
+         return refuse(h.number, "the search is complete: there is nothing to resume");
+   p.settings = r.settings;
+   std::string why;
+   if (!PrepareHunt(p.setup, r.m, r.factors, why))
+      return refuse(1, why);
+   // Settings a search could not have been started with.
+   const HuntSettings& s = p.settings;
+   if (r.hasSettings &&
+       (s.first < 1 || s.first > s.last || s.last > r.m - 1 || s.dims < 2 || s.dims > HermiteDims))
+      return refuse(2, "settings no search of this modulus could have");
+
+   // Every line up to the last checkpoint must be whole and in order.
+   const long last = r.lastCheckpoint;
+   BestRecord logged;
+   for (long i = 0; i < last; i++) {
+      const HuntLine& h = r.lines[i];
+      if (h.kind == HuntLine::Unknown)
+         return refuse(h.number, "damaged before the last checkpoint: cannot parse line");
+      if (h.kind == HuntLine::Improvement) {
+         if (h.position <= logged.position)
+            return refuse(h.number, "damaged before the last checkpoint: exponents out of order");
+         logged.position = h.position;
+         logged.multiplier = h.multiplier;
+      }
+   }
+   p.keepBytes = r.checkpointBytes;
+   if (last < 0) {   // no checkpoint yet: from the start
+      p.through = p.settings.first - 1;
+      return true;
+   }
+   const HuntLine& c = r.lines[last];
+   if (c.through < p.settings.first - 1 || c.through > p.settings.last)
+      return refuse(c.number, "checkpoint outside the range of the search");
+   if (c.position != logged.position || c.multiplier != logged.multiplier)
+      return refuse(c.number, "checkpoint does not name the last improvement");
+   p.through = c.through;
+   p.seconds = c.seconds;
+   if (IsZero(c.position))
+      return true;
+   // The record's merit is recomputed, and must be the one the report shows.
+   MeritSpec spec;
+   spec.dims = p.settings.dims;
+   spec.norm = &p.setup.norm;
+   spec.exact = p.settings.exact;
+   double merit;
+   if (c.multiplier != PowerMod(p.setup.g, c.position, p.setup.m) ||
+       !FigureOfMerit(merit, p.setup.m, c.multiplier, spec) || Text(merit) != c.merit)
+      return refuse(c.number, "checkpoint's best does not match its settings");
+   p.best.position = c.position;
+   p.best.multiplier = c.multiplier;
+   p.best.merit = merit;
+   return true;
+}

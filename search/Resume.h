@@ -1,0 +1,27 @@
+// Continuing an interrupted search from the last checkpoint of its report.
+#ifndef GRID_SEARCH_RESUME_H
+#define GRID_SEARCH_RESUME_H
+
+#include "format/HuntReport.h"
+#include "search/HuntSetup.h"
+#include "search/Record.h"
+
+#include <NTL/ZZ.h>
+
+#include <string>
+
+struct ResumePoint {
+   HuntSettings settings;
+   HuntSetup setup;
+   NTL::ZZ through;      // positions up to here are done
+   BestRecord best;      // the record there, its merit recomputed
+   long seconds = 0;     // CPU seconds the report has recorded so far
+   long keepBytes = 0;   // the report up to its last whole checkpoint
+};
+
+// Reads the report of an interrupted search and checks it: refused, with the
+// reason, when it is complete, is not a search report, or is damaged before
+// its last whole checkpoint.  What follows that checkpoint is work to redo.
+bool ReadResumePoint(ResumePoint& point, const std::string& path, std::string& error);
+
+#endif
