@@ -1,5 +1,7 @@
 #include "run/Fatal.h"
 
+#include "run/ReportStream.h"
+
 #include <NTL/tools.h>
 
 #include <atomic>
@@ -16,21 +18,6 @@ const char* tool = "gridtools";
 std::atomic<const char*> prefix{nullptr};
 std::atomic<void (*)()> cleanup{nullptr};
 std::thread::id mainThread;
-
-void WriteAll(int fd, const std::string& text)
-{
-   const char* p = text.data();
-   size_t left = text.size();
-   while (left > 0) {
-      ssize_t n = write(fd, p, left);
-      if (n < 0 && errno == EINTR)
-         continue;
-      if (n <= 0)
-         return;
-      p += n;
-      left -= (size_t) n;
-   }
-}
 
 void LibraryMessage(const char* message)
 {
@@ -77,7 +64,7 @@ void FatalStatus(int status, const std::string& message)
    // One write keeps the line whole even if another thread fails at once;
    // _exit leaves other threads and static objects alone.
    const char* p = prefix;
-   WriteAll(STDERR_FILENO, std::string(p ? p : "") + tool + ": " + message + "\n");
+   WriteWhole(STDERR_FILENO, std::string(p ? p : "") + tool + ": " + message + "\n");
    _exit(status);
 }
 
