@@ -19,8 +19,8 @@ long PowerOfTwoExponent(const ZZ& m)
 {
    if (sign(m) <= 0 || m == 1)
       return 0;
-   long k = NumBits(m) - 1;
-   return MakeOdd(ZZ(m)) == k ? k : 0;
+   const long k = NumBits(m) - 1;
+   return m == power2_ZZ(k) ? k : 0;
 }
 
 bool MultiplicativeLattice(ZZ& latticeModulus, ZZ& latticeMultiplier, const ZZ& m, const ZZ& a,
