@@ -43,11 +43,54 @@ bool Seconds(long& x, const std::string& text)
    return true;
 }
 
+// The fields of a settings line after "settings": the four that every one
+// has, in order, then the search space's, in the order SettingsLine writes.
+bool ParseSettings(HuntSettings& s, const std::vector<std::string>& f)
+{
+   ZZ dims;
+   if (f[1] != "first" || f[3] != "last" || f[5] != "dims" || f[7] != "mode" ||
+       (f[8] != "exact" && f[8] != "estimate") || !Number(s.first, f[2]) ||
+       !Number(s.last, f[4]) || !Number(dims, f[6]) || NumBits(dims) >= 16)
+      return false;
+   s.dims = conv<long>(dims);
+   s.exact = f[8] == "exact";
+   size_t i = 9;
+   if (i == f.size())
+      return true;
+   if (f.size() < i + 6 || f[i] != "space" || f[i + 2] != "min" || f[i + 4] != "max" ||
+       !Number(s.min, f[i + 3]) || !Number(s.max, f[i + 5]))
+      return false;
+   if (f[i + 1] == "range")
+      s.space = HuntSpace::Range;
+   else if (f[i + 1] == "sample")
+      s.space = HuntSpace::Sample;
+   else
+      return false;
+   i += 6;
+   if (i + 1 < f.size() && f[i] == "generator" && f[i + 1] == "mcg") {
+      s.mcg = true;
+      i += 2;
+   }
+   if (s.space == HuntSpace::Sample) {
+      if (i + 2 != f.size() || f[i] != "seed")
+         return false;
+      for (const std::string& text : Split(f[i + 1], ',')) {
+         s.seeds.emplace_back();
+         if (!Number(s.seeds.back(), text))
+            return false;
+      }
+      i += 2;
+   }
+   return i == f.size();
+}
+
 }   // namespace
 
 bool operator==(const HuntSettings& a, const HuntSettings& b)
 {
-   return a.first == b.first && a.last == b.last && a.dims == b.dims && a.exact == b.exact;
+   return a.first == b.first && a.last == b.last && a.dims == b.dims && a.exact == b.exact &&
+          a.space == b.space && a.min == b.min && a.max == b.max && a.mcg == b.mcg &&
+          a.seeds == b.seeds;
 }
 
 bool IsDefault(const HuntSettings& s)
@@ -57,8 +100,18 @@ bool IsDefault(const HuntSettings& s)
 
 std::string SettingsLine(const HuntSettings& s)
 {
-   return "settings\tfirst\t" + Text(s.first) + "\tlast\t" + Text(s.last) + "\tdims\t" +
-          Text(s.dims) + "\tmode\t" + (s.exact ? "exact" : "estimate");
+   std::string line = "settings\tfirst\t" + Text(s.first) + "\tlast\t" + Text(s.last) +
+                      "\tdims\t" + Text(s.dims) + "\tmode\t" + (s.exact ? "exact" : "estimate");
+   if (s.space == HuntSpace::Exponents)
+      return line;
+   line += std::string("\tspace\t") + (s.space == HuntSpace::Range ? "range" : "sample") +
+           "\tmin\t" + Text(s.min) + "\tmax\t" + Text(s.max);
+   if (s.mcg)
+      line += "\tgenerator\tmcg";
+   if (s.space == HuntSpace::Sample)
+      for (size_t i = 0; i < s.seeds.size(); i++)
+         line += (i ? "," : "\tseed\t") + Text(s.seeds[i]);
+   return line;
 }
 
 std::string CheckpointLine(const ZZ& seconds, const ZZ& through, const ZZ& position,
@@ -91,7 +144,10 @@ std::string SummaryLine(const ZZ& seconds, const ZZ& multiplier, double merit)
 bool ParseEchoLine(ZZ& m, Vec<ZZ>& factors, const std::string& line)
 {
    std::vector<std::string> f = Split(line, ' ');
-   if (f.size() < 2 || !Number(m, f[0]))
+   if (f.empty() || !Number(m, f[0]))
+      return false;
+   // Only a power of two stands alone: it has no primes of m - 1 to list.
+   if (f.size() == 1 && (m < 2 || m != power2_ZZ(NumBits(m) - 1)))
       return false;
    factors.SetLength(0);
    for (size_t i = 1; i < f.size(); i++) {
@@ -118,16 +174,8 @@ HuntLine ParseHuntLine(const std::string& line)
       h.kind = HuntLine::Checkpoint;
       h.merit = f[8];
    }
-   else if (f.size() == 9 && f[0] == "settings" && f[1] == "first" && f[3] == "last" &&
-            f[5] == "dims" && f[7] == "mode" && (f[8] == "exact" || f[8] == "estimate") &&
-            Number(h.settings.first, f[2]) && Number(h.settings.last, f[4])) {
-      ZZ dims;
-      if (Number(dims, f[6]) && NumBits(dims) < 16) {
-         h.kind = HuntLine::Settings;
-         h.settings.dims = conv<long>(dims);
-         h.settings.exact = f[8] == "exact";
-      }
-   }
+   else if (f.size() >= 9 && f[0] == "settings" && ParseSettings(h.settings, f))
+      h.kind = HuntLine::Settings;
    else if (f.size() == 5 && f[0] == "time" && f[2] == "l" && Seconds(h.seconds, f[1])) {
       // The summary's multiplier is checked by the reader against the last
       // improvement, so that it can say what is wrong.

@@ -2,6 +2,7 @@
 //
 //   m p1 p2 ...                                   the modulus and the listed primes
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
+//            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
 //                                                 only when they are not the defaults
 //   time <s> n <e> l <a> <merit>                  an improvement
 //   checkpoint <s> through <E> n <e> l <a> <merit>
@@ -10,7 +11,9 @@
 //
 // Fields after the first line are tab-separated.  Seconds, positions and
 // multipliers are decimal integers; merits are doubles as the standard
-// stream writes them by default.  A position is the exponent e of g^e.
+// stream writes them by default.  A position is the exponent e of g^e, the
+// index of a multiplier in its range (1 for the first admissible one), or
+// the number of a draw.
 #ifndef GRID_FORMAT_HUNT_REPORT_H
 #define GRID_FORMAT_HUNT_REPORT_H
 
@@ -20,11 +23,24 @@
 #include <string>
 #include <vector>
 
+// Which multipliers a search examines, and what a position is.
+enum class HuntSpace {
+   Exponents,   // g^e mod m for e coprime to m - 1; the position is e
+   Range,       // the admissible multipliers of min .. max in increasing order; the index
+   Sample       // draws from those, by seed; the draw's number
+};
+
 // What a search covers and how it scores.
 struct HuntSettings {
-   NTL::ZZ first{1}, last{10000};
+   NTL::ZZ first{1}, last{10000};   // positions
    long dims = 8;
    bool exact = false;
+   HuntSpace space = HuntSpace::Exponents;
+   NTL::ZZ min, max;                // the range of multipliers (Range, Sample)
+   bool mcg = false;                // 2^k: the multiplicative generator, on the lattice of 2^(k-2)
+   // Sample: a run's one seed; a merge's in increasing order, draws 1 .. n of
+   // the i-th at positions (i-1) n + 1 .. i n.
+   std::vector<NTL::ZZ> seeds;
 };
 
 bool operator==(const HuntSettings& a, const HuntSettings& b);
@@ -43,7 +59,7 @@ std::string CheckpointLine(const NTL::ZZ& seconds, const NTL::ZZ& through, const
 std::string SummaryLine(const NTL::ZZ& seconds, const NTL::ZZ& multiplier, double merit);
 
 // The first line: false unless it is a modulus followed by at least one
-// number, each a decimal integer.
+// number, each a decimal integer, or a power of two alone.
 bool ParseEchoLine(NTL::ZZ& m, NTL::Vec<NTL::ZZ>& factors, const std::string& line);
 
 // A line after the first.  The merit is kept as written, so that a reader can

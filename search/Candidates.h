@@ -16,12 +16,30 @@ struct CandidateList {
    std::vector<NTL::ZZ> multiplier;
 };
 
+// Appends a candidate, reusing a slot's integer where there is one.
+inline void KeepCandidate(CandidateList& list, long offset, const NTL::ZZ& a)
+{
+   if ((long) list.offset.size() <= list.count) {
+      list.offset.push_back(offset);
+      list.multiplier.push_back(a);
+   }
+   else {
+      list.offset[list.count] = offset;
+      list.multiplier[list.count] = a;
+   }
+   list.count++;
+}
+
 struct CandidateSource {
-   NTL::ZZ m;   // the modulus of every candidate
+   NTL::ZZ m;             // the modulus of the lattice every candidate is judged on
+   bool reduce = false;   // multipliers may exceed m: judge a mod m
 
    virtual ~CandidateSource() {}
-   // Fills list with the admissible positions start .. start + length - 1.
+   // Fills list with the candidates of positions start .. start + length - 1.
    virtual void Stretch(CandidateList& list, const NTL::ZZ& start, long length) const = 0;
+   // Asked only of a candidate that would be kept: whether it belongs to the
+   // search after all.
+   virtual bool Admissible(const NTL::ZZ&) const { return true; }
 };
 
 #endif

@@ -6,19 +6,6 @@ using namespace NTL;
 
 namespace {
 
-void Keep(CandidateList& list, long offset, const ZZ& a)
-{
-   if ((long) list.offset.size() <= list.count) {
-      list.offset.push_back(offset);
-      list.multiplier.push_back(a);
-   }
-   else {
-      list.offset[list.count] = offset;
-      list.multiplier[list.count] = a;
-   }
-   list.count++;
-}
-
 void KeepWord(CandidateList& list, long offset, unsigned long a)
 {
    if ((long) list.offset.size() <= list.count) {
@@ -67,7 +54,7 @@ void ExponentSource::Stretch(CandidateList& list, const ZZ& start, long length) 
    ZZ e = start;
    for (long i = 0; i < length; i++) {
       if (GCD(e, m1) == 1)
-         Keep(list, i, a);
+         KeepCandidate(list, i, a);
       MulMod(a, a, g, m);
       e++;
    }

@@ -5,9 +5,9 @@
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "search/Checkpoints.h"
-#include "search/Exponents.h"
 #include "search/LiveProgress.h"
 #include "search/Scan.h"
+#include "search/Space.h"
 
 #include <csignal>
 
@@ -35,7 +35,8 @@ void RunHunt(HuntJob& job)
       if (!IsDefault(settings))
          ReportLine(report, SettingsLine(settings));
    }
-   ConsoleLine("primitive root " + Text(setup.g));
+   if (!IsZero(setup.g))
+      ConsoleLine("primitive root " + Text(setup.g));
 
    CheckpointState c;
    c.report = &report;
@@ -51,10 +52,9 @@ void RunHunt(HuntJob& job)
    Committed(c, first - 1, best);
    CheckpointOnFatal(c);
 
-   ExponentSource source;
-   PrepareExponents(source, setup.m, setup.g, setup.factors, first, settings.last);
+   std::unique_ptr<CandidateSource> source = MakeSource(setup, settings, first, settings.last);
    ScanSpec spec;
-   spec.source = &source;
+   spec.source = source.get();
    spec.first = first;
    spec.last = settings.last;
    spec.origin = settings.first;

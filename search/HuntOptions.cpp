@@ -3,15 +3,23 @@
 #include "lattice/Limits.h"
 #include "run/ParseNumber.h"
 #include "run/Text.h"
+#include "search/Draws.h"
 
 using namespace NTL;
 
 const std::vector<OptionSpec> HuntOptionTable = {
    {"jobs", 'j', "N", "1", "worker threads"},
-   {"first", 0, "E", "1", "first exponent"},
-   {"last", 0, "E", "10000", "last exponent"},
+   {"first", 0, "E", "1", "first exponent (or index in a range)"},
+   {"last", 0, "E", "10000", "last exponent (a range: its last index)"},
    {"dims", 0, "T", "8", "highest dimension of the figure of merit, 2..8"},
    {"exact", 0, nullptr, nullptr, "merits from the true shortest vectors, not LLL estimates"},
+   {"min-multiplier", 0, "A", nullptr, "search the multipliers from A (default 1)"},
+   {"max-multiplier", 0, "B", nullptr, "search the multipliers up to B (default m-1)"},
+   {"bits", 0, "N", nullptr, "search the multipliers of N bits, 2^(N-1) .. 2^N-1"},
+   {"mcg", 0, nullptr, nullptr,
+    "modulus 2^k: multiplicative generators, a = 5 mod 8, on the lattice of 2^(k-2)"},
+   {"sample", 0, "N", nullptr, "N multipliers drawn uniformly from the range"},
+   {"seed", 0, "S", "1", "the seed of the draws, 0 .. 2^64-1"},
    {"merge", 0, nullptr, nullptr, "merge shard reports into one report"},
    {"resume", 0, "REPORT", nullptr, "continue the interrupted search of REPORT"},
    {"checkpoint", 0, "S", "60", "seconds of wall time between checkpoints, 1..60"},
@@ -52,6 +60,32 @@ bool Take(void* target, int option, const char* value, std::string& error)
          return false;
       o.dims = conv<long>(x);
       return true;
+   case MinMultiplier:
+   case MaxMultiplier:
+      if (!Whole(x, error, option, value, 1, -1))
+         return false;
+      (option == MinMultiplier ? o.minMultiplier : o.maxMultiplier) = x;
+      return true;
+   case Bits:
+      if (!Whole(x, error, option, value, 1, MaxIntegerBits))
+         return false;
+      o.bits = conv<long>(x);
+      return true;
+   case Mcg:
+      o.mcg = true;
+      return true;
+   case Sample:
+      if (!Whole(x, error, option, value, 1, -1))
+         return false;
+      o.sample = x;
+      return true;
+   case Seed:
+      if (!ParseInteger(x, value) || sign(x) < 0 || NumBits(x) > SeedBits) {
+         error = std::string("--seed must be a whole number from 0 to 2^64-1, not '") + value + "'";
+         return false;
+      }
+      o.seed = x;
+      return true;
    case Checkpoint:
       if (!Whole(x, error, option, value, 1, 60))
          return false;
@@ -84,8 +118,11 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &o.given))
       return false;
    // What does not apply is refused rather than ignored.
-   const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint};
-   const HuntOption notForResume[] = {First, Last, Dims, Exact, Merge};
+   const HuntOption notForMerge[] = {Jobs,          Resume, Checkpoint, MinMultiplier,
+                                     MaxMultiplier, Bits,   Mcg,        Sample,
+                                     Seed};
+   const HuntOption notForResume[] = {First, Last, Dims,   Exact, MinMultiplier, MaxMultiplier,
+                                      Bits,  Mcg,  Sample, Seed,  Merge};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
@@ -95,6 +132,22 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
       if (o.resume && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name +
                  " does not apply to --resume: the report records its settings";
+         return false;
+      }
+   if (o.bits && (o.given[MinMultiplier] || o.given[MaxMultiplier])) {
+      error = std::string("--bits and --") +
+              HuntOptionTable[o.given[MinMultiplier] ? MinMultiplier : MaxMultiplier].name +
+              " exclude each other";
+      return false;
+   }
+   if (o.given[Seed] && !o.given[Sample]) {
+      error = "--seed applies only to --sample";
+      return false;
+   }
+   for (HuntOption k : {First, Last})
+      if (o.given[Sample] && o.given[k]) {
+         error = std::string("--") + HuntOptionTable[k].name +
+                 " does not apply to --sample: a sample is split into shards by seed";
          return false;
       }
    // A merge takes its range from the shards unless both ends are given.

@@ -13,7 +13,24 @@
 const long MaxJobs = 1024;
 
 // The options of the table, in its order.
-enum HuntOption { Jobs, First, Last, Dims, Exact, Merge, Resume, Checkpoint, Help, Version };
+enum HuntOption {
+   Jobs,
+   First,
+   Last,
+   Dims,
+   Exact,
+   MinMultiplier,
+   MaxMultiplier,
+   Bits,
+   Mcg,
+   Sample,
+   Seed,
+   Merge,
+   Resume,
+   Checkpoint,
+   Help,
+   Version
+};
 
 // The values come from the table's defaults and the command line.
 struct HuntOptions {
@@ -22,6 +39,10 @@ struct HuntOptions {
    long dims;
    bool merge = false;
    bool exact = false;             // merits from the true shortest vectors
+   NTL::ZZ minMultiplier, maxMultiplier;
+   long bits = 0;                  // the multipliers of this many bits
+   bool mcg = false;               // 2^k: multiplicative generators
+   NTL::ZZ sample, seed;           // draws from the range
    const char* resume = nullptr;   // the report to continue
    long checkpointSeconds;         // wall time between checkpoints
    bool help = false, version = false;

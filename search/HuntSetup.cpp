@@ -1,5 +1,6 @@
 #include "search/HuntSetup.h"
 
+#include "lattice/Generators.h"
 #include "run/Text.h"
 #include "search/PrimitiveRoot.h"
 
@@ -25,49 +26,116 @@ ZZ Unfactored(const ZZ& m, const Vec<ZZ>& primes)
 
 } // namespace
 
-bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, std::string& error)
+namespace {
+
+bool Refuse(std::string& error, const std::string& why)
 {
-   s.m = m;
-   s.factors = factors;
-   if (m < 3) {
-      error = "the modulus " + Text(m) + " is too small: it must be a prime of 3 or more";
-      return false;
-   }
-   if (!ProbPrime(m, PrimeTestRounds)) {
-      error = "the modulus " + Text(m) + " is not prime";
-      return false;
-   }
+   error = why;
+   return false;
+}
+
+bool PreparePrime(HuntSetup& s, std::string& error)
+{
+   const ZZ& m = s.m;
+   const Vec<ZZ>& factors = s.factors;
+   if (m < 3)
+      return Refuse(error,
+                    "the modulus " + Text(m) + " is too small: it must be a prime of 3 or more");
+   if (!ProbPrime(m, PrimeTestRounds))
+      return Refuse(error, "the modulus " + Text(m) + " is not prime");
    for (long i = 0; i < factors.length(); i++) {
       const ZZ& p = factors[i];
-      if (p < 2 || !ProbPrime(p, PrimeTestRounds)) {
-         error = "the factor " + Text(p) + " is not prime";
-         return false;
-      }
-      if (!IsZero((m - 1) % p)) {
-         error = "the factor " + Text(p) + " does not divide m-1";
-         return false;
-      }
+      if (p < 2 || !ProbPrime(p, PrimeTestRounds))
+         return Refuse(error, "the factor " + Text(p) + " is not prime");
+      if (!IsZero((m - 1) % p))
+         return Refuse(error, "the factor " + Text(p) + " does not divide m-1");
    }
    ZZ rest = Unfactored(m, factors);
-   if (!IsOne(rest)) {
-      error = "the factors leave " + Text(rest) + " of m-1 unfactored";
-      return false;
-   }
+   if (!IsOne(rest))
+      return Refuse(error, "the factors leave " + Text(rest) + " of m-1 unfactored");
    // With a complete list this cannot fail; the bound of the root's loop
    // stays as a last guard.
    s.g = FindPrimitiveRoot(m, factors);
-   if (IsZero(s.g)) {
-      error = "no primitive root of " + Text(m) + " passes the listed factors";
-      return false;
+   if (IsZero(s.g))
+      return Refuse(error, "no primitive root of " + Text(m) + " passes the listed factors");
+   s.lattice = m;
+   return true;
+}
+
+bool PreparePowerOfTwo(HuntSetup& s, const HuntSettings& settings, std::string& error)
+{
+   const std::string m = Text(s.m);
+   if (s.factors.length() > 0)
+      return Refuse(error, "the modulus " + m +
+                              " is a power of two, which takes no factors: its multipliers are "
+                              "chosen by their residue mod 4 or 8");
+   if (settings.space == HuntSpace::Exponents)
+      return Refuse(error, "the modulus " + m +
+                              " is a power of two, which has no primitive root: search a range "
+                              "of multipliers (--bits, --min-multiplier, --max-multiplier)");
+   if (settings.mcg && s.twoPower < 3)
+      return Refuse(error, "--mcg needs a modulus 2^k with k >= 3, not " + m);
+   s.lattice = settings.mcg ? s.m >> 2 : s.m;
+   return true;
+}
+
+// The admissible multipliers of min .. max: every one for a prime (whether
+// it is a primitive root is asked only of a candidate that would be kept),
+// 1 mod 4 or 5 mod 8 for a power of two.
+bool PrepareRange(HuntSetup& s, const HuntSettings& settings, std::string& error)
+{
+   const ZZ &lo = settings.min, &hi = settings.max;
+   if (lo < 1 || hi > s.m - 1 || lo > hi)
+      return Refuse(error, "the multipliers " + Text(lo) + ".." + Text(hi) +
+                              " are not a range within 1..m-1 = 1.." + Text(s.m - 1));
+   long residue = 0;
+   s.step = 1;
+   if (s.twoPower) {
+      s.step = settings.mcg ? 8 : 4;
+      residue = settings.mcg ? 5 : 1;
    }
-   HermiteNormTable(s.norm, m);
+   s.start = lo + ((residue - lo) % s.step);   // NTL's % takes the sign of the divisor
+   s.count = s.start > hi ? ZZ(0) : (hi - s.start) / s.step + 1;
+   if (IsZero(s.count))
+      return Refuse(error, "the multipliers " + Text(lo) + ".." + Text(hi) + " hold none of " +
+                              Text(residue) + " mod " + Text(s.step));
+   return true;
+}
+
+}   // namespace
+
+bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSettings& settings,
+                 std::string& error)
+{
+   s.m = m;
+   s.factors = factors;
+   // 2 is taken as the prime it is, too small for a search.
+   s.twoPower = m > 2 ? PowerOfTwoExponent(m) : 0;
+   if (s.twoPower ? !PreparePowerOfTwo(s, settings, error) : !PreparePrime(s, error))
+      return false;
+   if (settings.mcg && !s.twoPower)
+      return Refuse(error, "--mcg needs a modulus 2^k with k >= 3, not " + Text(m));
+   if (settings.space != HuntSpace::Exponents && !PrepareRange(s, settings, error))
+      return false;
+   HermiteNormTable(s.norm, s.lattice);
    // Every value is at least its factor, which falls fastest in dimension 2:
    // as long as that one is a normal double, so is every merit.
-   if (!std::isnormal(s.norm.factor[1])) {
-      error = "the modulus has " + Text(NumBits(m)) +
-              " bits: merits could fall below the range of a double, so the search takes "
-              "moduli of at most 2043 bits";
-      return false;
-   }
+   if (!std::isnormal(s.norm.factor[1]))
+      return Refuse(error, "the modulus has " + Text(NumBits(m)) +
+                              " bits: merits could fall below the range of a double, so the "
+                              "search takes moduli of at most 2043 bits");
    return true;
+}
+
+ZZ SpaceSize(const HuntSetup& s, const HuntSettings& settings)
+{
+   switch (settings.space) {
+   case HuntSpace::Exponents:
+      return s.m - 1;
+   case HuntSpace::Range:
+      return s.count;
+   case HuntSpace::Sample:
+      break;
+   }
+   return settings.last;
 }

@@ -3,6 +3,7 @@
 #ifndef GRID_SEARCH_HUNT_SETUP_H
 #define GRID_SEARCH_HUNT_SETUP_H
 
+#include "format/HuntReport.h"
 #include "lattice/NormTables.h"
 
 #include <NTL/ZZ.h>
@@ -13,19 +14,37 @@
 struct HuntSetup {
    NTL::ZZ m;
    NTL::Vec<NTL::ZZ> factors;   // as listed
-   NTL::ZZ g;                   // the smallest primitive root
-   NormTable norm;              // the Hermite table of m
+   NTL::ZZ g;                   // the smallest primitive root of a prime m; 0 for 2^k
+   long twoPower = 0;           // k when m = 2^k
+   NTL::ZZ lattice;             // the modulus of the lattice judged: m, or 2^(k-2) for --mcg
+   NormTable norm;              // the Hermite table of that modulus
+   // A range's admissible multipliers: start, start + step, ..., count of them.
+   NTL::ZZ start, count;
+   long step = 1;
 };
 
 // Rounds of the probabilistic prime test: a composite passes all of them
 // with probability below 4^-40.
 const long PrimeTestRounds = 40;
 
-// Checks that m is a prime of at least 3 and that the listed numbers are
-// primes that account for all of m - 1 (a prime listed twice counts once, in
-// any order), then finds g and builds the table.  False with the reason
-// otherwise.
+// Checks the modulus, the factors and the search space, then finds g and
+// builds the table.  A prime m of at least 3 needs listed numbers that are
+// primes and account for all of m - 1 (a prime listed twice counts once, in
+// any order); a power of two takes no factors and only a range or sample of
+// multipliers, a = 1 mod 4 (the full-period LCG) or with --mcg a = 5 mod 8.
+// False with the reason otherwise.
 bool PrepareHunt(HuntSetup& setup, const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors,
-                 std::string& error);
+                 const HuntSettings& settings, std::string& error);
+
+// The same for the powers of the primitive root.
+inline bool PrepareHunt(HuntSetup& setup, const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors,
+                        std::string& error)
+{
+   return PrepareHunt(setup, m, factors, HuntSettings(), error);
+}
+
+// The number of positions of the space: m - 1 exponents, the range's
+// admissible multipliers, or the draws asked for.
+NTL::ZZ SpaceSize(const HuntSetup& setup, const HuntSettings& settings);
 
 #endif

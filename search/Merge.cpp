@@ -1,11 +1,11 @@
 #include "search/Merge.h"
 
-#include "lattice/FigureOfMerit.h"
 #include "lattice/Limits.h"
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "search/HuntSetup.h"
 #include "search/Record.h"
+#include "search/Space.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
@@ -59,6 +59,14 @@ std::string Exponents(const ZZ& from, const ZZ& to)
 std::string InNoShard(const ZZ& from, const ZZ& to)
 {
    return Exponents(from, to) + (from == to ? " is" : " are") + " in no shard";
+}
+
+// The same multipliers at the same positions, whatever the range of
+// positions; samples may differ in their seeds.
+bool SameSpace(const HuntSettings& a, const HuntSettings& b)
+{
+   return a.space == b.space && a.min == b.min && a.max == b.max && a.mcg == b.mcg &&
+          a.seeds.size() == b.seeds.size();
 }
 
 std::string Flags(const HuntSettings& s)
@@ -144,10 +152,6 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
 {
    const ZZ& m = setup.m;
    const HuntSettings& t = s.settings;
-   MeritSpec spec;
-   spec.dims = t.dims;
-   spec.norm = &setup.norm;
-   spec.exact = t.exact;
    Logged last{0, ZZ(0), ZZ(0), 0.0};
    std::string lastMerit = "0";
    bool summary = false;
@@ -173,11 +177,15 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
          return Refuse(error, s, h.number,
                        "exponent " + Text(e) + " is outside the range " + Text(t.first) + ".." +
                           Text(t.last) + " of the search");
-      if (GCD(e, m - 1) != 1 || entry.a != PowerMod(setup.g, e, m))
+      ZZ a;
+      if (!CandidateAt(a, setup, t, e) || entry.a != a)
          return Refuse(error, s, h.number,
-                       "multiplier " + Text(entry.a) + " is not " + Text(setup.g) + "^" + Text(e) +
-                          " mod " + Text(m) + " for an admissible exponent");
-      if (!FigureOfMerit(entry.merit, m, entry.a, spec))
+                       t.space == HuntSpace::Exponents
+                          ? "multiplier " + Text(entry.a) + " is not " + Text(setup.g) + "^" +
+                               Text(e) + " mod " + Text(m) + " for an admissible exponent"
+                          : "multiplier " + Text(entry.a) + " is not the candidate at position " +
+                               Text(e));
+      if (!MeritOf(entry.merit, setup, t, entry.a))
          return Refuse(error, s, h.number, "cannot compute the merit of " + Text(entry.a));
       if (Text(entry.merit) != h.merit)
          return Refuse(error, s, h.number,
@@ -229,6 +237,30 @@ bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
    return true;
 }
 
+// Samples merge by seed: each shard one seed, drawn from 1 to the same
+// last draw, no seed twice.
+bool CheckSeeds(std::string& error, const std::vector<const Shard*>& order, const MergeOptions& o)
+{
+   if (o.first || o.last)
+      return Fail(error, std::string(o.first ? "--first" : "--last") +
+                            " does not apply to a merge of samples, which merges by seed");
+   const Shard& s0 = *order[0];
+   for (size_t i = 0; i < order.size(); i++) {
+      const Shard& s = *order[i];
+      if (s.settings.seeds.size() != 1)
+         return Fail(error, s.file.path + " is a merge of several seeds: merge the shards it "
+                                          "came from");
+      if (s.settings.first != 1 || s.settings.last != s0.settings.last)
+         return Fail(error, s0.file.path + " draws 1.." + Text(s0.settings.last) + " and " +
+                               s.file.path + " draws " + Text(s.settings.first) + ".." +
+                               Text(s.settings.last) + "; sample shards must draw alike");
+      if (i > 0 && s.settings.seeds == order[i - 1]->settings.seeds)
+         return Fail(error, order[i - 1]->file.path + " and " + s.file.path +
+                               " draw with the same seed " + Text(s.settings.seeds[0]));
+   }
+   return true;
+}
+
 }   // namespace
 
 bool MergeReports(std::string& error, const char* out, const std::vector<const char*>& paths,
@@ -246,8 +278,8 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       if (!ReadShard(s, error, paths[i], options))
          return false;
       std::string why;
-      if (i == 0 && !PrepareHunt(setup, s.file.m, s.file.factors, why))
-         return Refuse(error, s, 1, why);
+      if (i == 0 && !PrepareHunt(setup, s.file.m, s.file.factors, s.settings, why))
+         return Refuse(error, s, s.file.hasSettings ? 2 : 1, why);
       if (s.file.m != s0.file.m || s.primes != s0.primes)
          return Fail(error, "shard reports disagree on modulus and factors: '" + s0.file.echo +
                                "' in " + s0.file.path + ", '" + s.file.echo + "' in " +
@@ -255,23 +287,37 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       if (s.settings.dims != s0.settings.dims || s.settings.exact != s0.settings.exact)
          return Fail(error, s0.file.path + " was searched with " + Flags(s0.settings) + " and " +
                                s.file.path + " with " + Flags(s.settings) + "; shards must agree");
+      if (!SameSpace(s.settings, s0.settings))
+         return Fail(error, s0.file.path + " and " + s.file.path +
+                               " search different multipliers; shards must agree");
    }
 
    std::vector<const Shard*> order;
    for (const Shard& s : shards)
       order.push_back(&s);
-   std::stable_sort(order.begin(), order.end(), [](const Shard* a, const Shard* b) {
-      return a->settings.first < b->settings.first;
+   const bool sample = shards[0].settings.space == HuntSpace::Sample;
+   std::stable_sort(order.begin(), order.end(), [&](const Shard* a, const Shard* b) {
+      return sample ? a->settings.seeds < b->settings.seeds : a->settings.first < b->settings.first;
    });
-   if (!CheckCoverage(error, order, options))
+   if (sample ? !CheckSeeds(error, order, options) : !CheckCoverage(error, order, options))
       return false;
    for (Shard& s : shards)
       if (!CheckLines(s, error, setup))
          return false;
 
+   // The draws of the i-th seed follow those of the seeds before it.
    HuntSettings whole = shards[0].settings;
    whole.first = order.front()->settings.first;
    whole.last = order.back()->settings.last;
+   std::vector<ZZ> offset(order.size());
+   if (sample) {
+      whole.seeds.clear();
+      for (size_t i = 0; i < order.size(); i++) {
+         whole.seeds.push_back(order[i]->settings.seeds[0]);
+         offset[i] = order[i]->settings.last * i;
+      }
+      whole.last = order[0]->settings.last * (long) order.size();
+   }
    ReportStream report;
    OpenReport(report, out);
    ReportLine(report, EchoLine(setup.m, setup.factors));
@@ -279,11 +325,13 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       ReportLine(report, SettingsLine(whole));
    BestRecord best;
    ZZ total(0);
-   for (const Shard* s : order) {
-      total += s->total;
-      for (const Logged& line : s->logged)
-         if (OfferCandidate(best, line.e, line.a, line.merit))
-            ReportLine(report, ImprovementLine(ZZ(line.seconds), line.e, line.a, line.merit));
+   for (size_t i = 0; i < order.size(); i++) {
+      total += order[i]->total;
+      for (const Logged& line : order[i]->logged) {
+         const ZZ e = line.e + offset[i];
+         if (OfferCandidate(best, e, line.a, line.merit))
+            ReportLine(report, ImprovementLine(ZZ(line.seconds), e, line.a, line.merit));
+      }
    }
    ReportLine(report, SummaryLine(total, best.multiplier, best.merit));
    CloseReport(report);

@@ -10,4 +10,8 @@
 // factor list no g satisfies).  Every listed p must lie in 2 .. m-1.
 NTL::ZZ FindPrimitiveRoot(const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors);
 
+// a^((m-1)/p) mod m != 1 for every listed p, with a in 1 .. m-1: with the
+// complete list of the primes of m - 1, whether a is a primitive root.
+bool IsPrimitiveRoot(const NTL::ZZ& a, const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors);
+
 #endif

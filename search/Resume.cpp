@@ -1,8 +1,8 @@
 #include "search/Resume.h"
 
-#include "lattice/FigureOfMerit.h"
 #include "lattice/Limits.h"
 #include "run/Text.h"
+#include "search/Space.h"
 
 using namespace NTL;
 
@@ -20,12 +20,12 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
          return refuse(h.number, "the search is complete: there is nothing to resume");
    p.settings = r.settings;
    std::string why;
-   if (!PrepareHunt(p.setup, r.m, r.factors, why))
-      return refuse(1, why);
+   if (!PrepareHunt(p.setup, r.m, r.factors, p.settings, why))
+      return refuse(r.hasSettings ? 2 : 1, why);
    // Settings a search could not have been started with.
    const HuntSettings& s = p.settings;
-   if (r.hasSettings &&
-       (s.first < 1 || s.first > s.last || s.last > r.m - 1 || s.dims < 2 || s.dims > HermiteDims))
+   if (r.hasSettings && (s.first < 1 || s.first > s.last || s.last > SpaceSize(p.setup, s) ||
+                         s.dims < 2 || s.dims > HermiteDims))
       return refuse(2, "settings no search of this modulus could have");
 
    // Every line up to the last checkpoint must be whole and in order.
@@ -57,13 +57,10 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    if (IsZero(c.position))
       return true;
    // The record's merit is recomputed, and must be the one the report shows.
-   MeritSpec spec;
-   spec.dims = p.settings.dims;
-   spec.norm = &p.setup.norm;
-   spec.exact = p.settings.exact;
+   ZZ a;
    double merit;
-   if (c.multiplier != PowerMod(p.setup.g, c.position, p.setup.m) ||
-       !FigureOfMerit(merit, p.setup.m, c.multiplier, spec) || Text(merit) != c.merit)
+   if (!CandidateAt(a, p.setup, p.settings, c.position) || a != c.multiplier ||
+       !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit)
       return refuse(c.number, "checkpoint's best does not match its settings");
    p.best.position = c.position;
    p.best.multiplier = c.multiplier;

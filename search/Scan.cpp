@@ -95,8 +95,13 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    thread_local CandidateList list;
    spec.source->Stretch(list, ChunkStart(r.chunks, k), length);
 
+   const CandidateSource& source = *spec.source;
+   ZZ reduced;
    for (long n = 0; n < list.count; n++) {
-      const ZZ& a = list.multiplier[n];
+      const ZZ& reported = list.multiplier[n];
+      if (source.reduce)
+         rem(reduced, reported, source.m);
+      const ZZ& a = source.reduce ? reduced : reported;
       double merit;
       bool ok;
       if (spec.abandon) {
@@ -105,17 +110,20 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
             sinceRefresh = 0;
          }
          double bound = std::max(localBest, shared);
-         ok = FigureOfMeritAbove(merit, spec.source->m, a, spec.merit, bound, squares);
+         ok = FigureOfMeritAbove(merit, source.m, a, spec.merit, bound, squares);
          if (ok && !(merit > bound))
             continue;
       }
       else
-         ok = FigureOfMerit(merit, spec.source->m, a, spec.merit);
+         ok = FigureOfMerit(merit, source.m, a, spec.merit);
       if (!ok) {
          chunk.failed = true;
          break;
       }
-      chunk.survivors.push_back(Survivor{list.offset[n], a, merit});
+      // Before the survivor can raise the bound of the candidates after it.
+      if (!source.Admissible(reported))
+         continue;
+      chunk.survivors.push_back(Survivor{list.offset[n], reported, merit});
       localBest = std::max(localBest, merit);
       if (s.chunkBest)
          s.chunkBest[k].store(localBest, std::memory_order_relaxed);

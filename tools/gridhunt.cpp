@@ -12,6 +12,7 @@
 #include "search/HuntSetup.h"
 #include "search/Merge.h"
 #include "search/Resume.h"
+#include "lattice/Generators.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
@@ -22,17 +23,42 @@ using namespace NTL;
 
 namespace {
 
-// Refuses a range reaching past the exponents of m when it was asked for
-// explicitly.  The default range may pass m - 1 on a small prime, as it
-// always has.  A range without an exponent coprime to m - 1 is kept: it is a
-// shard like any other, and its report merges.
-void CheckRange(const HuntOptions& o, const ZZ& m)
+// The space and positions the options ask for.  A range's positions default
+// to all of it; the exponents keep their default range, which may pass
+// m - 1 on a small prime, as it always has.  A range of positions without an
+// admissible candidate is kept: it is a shard like any other, and its report
+// merges.
+void Settle(HuntJob& job, const HuntOptions& o, const ZZ& m, const Vec<ZZ>& factors)
 {
-   const ZZ m1 = m - 1;
-   if (o.given[First] && o.first > m1)
-      Fatal("--first " + Text(o.first) + " is above m-1 = " + Text(m1));
-   if (o.given[Last] && o.last > m1)
-      Fatal("--last " + Text(o.last) + " is above m-1 = " + Text(m1));
+   HuntSettings& s = job.settings;
+   s.dims = o.dims;
+   s.exact = o.exact;
+   s.mcg = o.mcg;
+   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.bits;
+   s.space = o.given[Sample] ? HuntSpace::Sample : range ? HuntSpace::Range : HuntSpace::Exponents;
+   if (s.space != HuntSpace::Exponents) {
+      s.min = o.bits ? power2_ZZ(o.bits - 1) : o.given[MinMultiplier] ? o.minMultiplier : ZZ(1);
+      s.max = o.bits ? power2_ZZ(o.bits) - 1 : o.given[MaxMultiplier] ? o.maxMultiplier : m - 1;
+   }
+   if (s.space == HuntSpace::Sample)
+      s.seeds = {o.seed};
+   std::string error;
+   if (!PrepareHunt(job.setup, m, factors, s, error))
+      Fatal(error);
+   const ZZ size = SpaceSize(job.setup, s);
+   s.first = o.first;
+   s.last = s.space == HuntSpace::Sample                     ? o.sample
+            : s.space == HuntSpace::Range && !o.given[Last] ? size
+                                                             : o.last;
+   const std::string what = s.space == HuntSpace::Exponents
+                               ? "m-1 = " + Text(size)
+                               : "the " + Text(size) + " multipliers of the range";
+   if (o.given[First] && s.first > size)
+      Fatal("--first " + Text(s.first) + " is above " + what);
+   if (o.given[Last] && s.last > size)
+      Fatal("--last " + Text(s.last) + " is above " + what);
+   if (s.first > s.last)
+      Fatal("--first " + Text(s.first) + " is above the last index, " + Text(s.last));
 }
 
 void usage()
@@ -103,25 +129,24 @@ int main(int argc, char* argv[])
       RunHunt(job);
       return 0;
    }
-   if (args.size() < 3) {
+   if (args.size() < 2) {
       usage();
       return 0;
    }
 
    // Every argument is checked before the report is opened, so that a
-   // refused run leaves an existing report as it was.
+   // refused run leaves an existing report as it was.  A power of two
+   // stands alone; any other modulus is followed by the primes of m - 1.
    ZZ m = NumberArgument("modulus", args[1]);
+   if (args.size() < 3 && !PowerOfTwoExponent(m)) {
+      usage();
+      return 0;
+   }
    Vec<ZZ> factors;
    for (size_t i = 2; i < args.size(); i++)
       factors.append(NumberArgument("factor", args[i]));
-   if (!PrepareHunt(job.setup, m, factors, error))
-      Fatal(error);
-   CheckRange(options, m);
+   Settle(job, options, m, factors);
    job.report = args[0];
-   job.settings.first = options.first;
-   job.settings.last = options.last;
-   job.settings.dims = options.dims;
-   job.settings.exact = options.exact;
    RunHunt(job);
    return 0;
 }

@@ -1,0 +1,43 @@
+#include "search/Space.h"
+
+#include "lattice/FigureOfMerit.h"
+#include "search/Exponents.h"
+#include "search/Multipliers.h"
+
+using namespace NTL;
+
+std::unique_ptr<CandidateSource> MakeSource(const HuntSetup& setup, const HuntSettings& settings,
+                                            const ZZ& first, const ZZ& last)
+{
+   if (settings.space == HuntSpace::Exponents) {
+      auto source = std::make_unique<ExponentSource>();
+      PrepareExponents(*source, setup.m, setup.g, setup.factors, first, last);
+      return source;
+   }
+   auto source = std::make_unique<RangeSource>();
+   PrepareRangeSource(*source, setup, settings);
+   return source;
+}
+
+bool CandidateAt(ZZ& a, const HuntSetup& setup, const HuntSettings& settings, const ZZ& position)
+{
+   if (position < 1 || position > SpaceSize(setup, settings))
+      return false;
+   if (settings.space == HuntSpace::Exponents) {
+      a = PowerMod(setup.g, position, setup.m);
+      return GCD(position, setup.m - 1) == 1;
+   }
+   a = RangeMultiplier(setup, settings, position);
+   RangeSource source;
+   PrepareRangeSource(source, setup, settings);
+   return source.Admissible(a);
+}
+
+bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings, const ZZ& a)
+{
+   MeritSpec spec;
+   spec.dims = settings.dims;
+   spec.norm = &setup.norm;
+   spec.exact = settings.exact;
+   return FigureOfMerit(merit, setup.lattice, a % setup.lattice, spec);
+}

@@ -1,0 +1,28 @@
+// A search's space as a whole: the source of its candidates, and, for a
+// reader of its report, the multiplier at each position and its merit.
+#ifndef GRID_SEARCH_SPACE_H
+#define GRID_SEARCH_SPACE_H
+
+#include "format/HuntReport.h"
+#include "search/Candidates.h"
+#include "search/HuntSetup.h"
+
+#include <NTL/ZZ.h>
+
+#include <memory>
+
+// The candidates of positions first .. last.
+std::unique_ptr<CandidateSource> MakeSource(const HuntSetup& setup, const HuntSettings& settings,
+                                            const NTL::ZZ& first, const NTL::ZZ& last);
+
+// The multiplier at a position, and whether it is a candidate of the search:
+// false for an exponent not coprime to m - 1, a multiplier of a prime's
+// range that is no primitive root, or a position outside the space.
+bool CandidateAt(NTL::ZZ& a, const HuntSetup& setup, const HuntSettings& settings,
+                 const NTL::ZZ& position);
+
+// The merit of multiplier a as the search computes it; false if an exact
+// value could not be computed.
+bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings, const NTL::ZZ& a);
+
+#endif
