@@ -49,8 +49,8 @@ bool ParseSettings(HuntSettings& s, const std::vector<std::string>& f)
 {
    ZZ dims;
    if (f[1] != "first" || f[3] != "last" || f[5] != "dims" || f[7] != "mode" ||
-       (f[8] != "exact" && f[8] != "estimate") || !Number(s.first, f[2]) ||
-       !Number(s.last, f[4]) || !Number(dims, f[6]) || NumBits(dims) >= 16)
+       (f[8] != "exact" && f[8] != "estimate") || !Number(s.first, f[2]) || !Number(s.last, f[4]) ||
+       !Number(dims, f[6]) || NumBits(dims) >= 16)
       return false;
    s.dims = conv<long>(dims);
    s.exact = f[8] == "exact";
@@ -100,8 +100,8 @@ bool IsDefault(const HuntSettings& s)
 
 std::string SettingsLine(const HuntSettings& s)
 {
-   std::string line = "settings\tfirst\t" + Text(s.first) + "\tlast\t" + Text(s.last) +
-                      "\tdims\t" + Text(s.dims) + "\tmode\t" + (s.exact ? "exact" : "estimate");
+   std::string line = "settings\tfirst\t" + Text(s.first) + "\tlast\t" + Text(s.last) + "\tdims\t" +
+                      Text(s.dims) + "\tmode\t" + (s.exact ? "exact" : "estimate");
    if (s.space == HuntSpace::Exponents)
       return line;
    line += std::string("\tspace\t") + (s.space == HuntSpace::Range ? "range" : "sample") +

@@ -36,8 +36,8 @@ struct HuntSettings {
    long dims = 8;
    bool exact = false;
    HuntSpace space = HuntSpace::Exponents;
-   NTL::ZZ min, max;                // the range of multipliers (Range, Sample)
-   bool mcg = false;                // 2^k: the multiplicative generator, on the lattice of 2^(k-2)
+   NTL::ZZ min, max;   // the range of multipliers (Range, Sample)
+   bool mcg = false;   // 2^k: the multiplicative generator, on the lattice of 2^(k-2)
    // Sample: a run's one seed; a merge's in increasing order, draws 1 .. n of
    // the i-th at positions (i-1) n + 1 .. i n.
    std::vector<NTL::ZZ> seeds;

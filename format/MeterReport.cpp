@@ -4,18 +4,21 @@
 
 using namespace NTL;
 
-std::vector<std::string> MeterHeader(const ZZ& m, const ZZ& a, long dim, bool exact)
+std::vector<std::string> MeterHeader(const ZZ& m, const ZZ& a, long dim, bool exact,
+                                     const ZZ* latticeModulus)
 {
    const std::string rule(62, '=');
-   return {
-      rule,
-      "Modul:\t\t\t" + Text(m),
-      "Multiplikator:\t\t" + Text(a),
-      "Dimension bis:\t\t" + Text(dim),
-      rule,
-      exact ? "[k]\t[dim]\t[n_exact]\t" : "[k]\t[dim]\t[n_spect]\t",
-      "",
-   };
+   std::vector<std::string> lines = {rule, "Modul:\t\t\t" + Text(m)};
+   if (latticeModulus)
+      lines.push_back("Gitter-Modul:\t\t" + Text(*latticeModulus));
+   lines.insert(lines.end(), {
+                                "Multiplikator:\t\t" + Text(a),
+                                "Dimension bis:\t\t" + Text(dim),
+                                rule,
+                                exact ? "[k]\t[dim]\t[n_exact]\t" : "[k]\t[dim]\t[n_spect]\t",
+                                "",
+                             });
+   return lines;
 }
 
 std::string MeterValueLine(long t, double value)

@@ -2,6 +2,7 @@
 //
 //   ==============================================================   (62 '=')
 //   Modul:<tab><tab><tab>m
+//   Gitter-Modul:<tab><tab>2^(k-2)            only for a multiplicative generator mod 2^k
 //   Multiplikator:<tab><tab>a
 //   Dimension bis:<tab><tab>dim
 //   ==============================================================
@@ -19,7 +20,10 @@
 #include <string>
 #include <vector>
 
-std::vector<std::string> MeterHeader(const NTL::ZZ& m, const NTL::ZZ& a, long dim, bool exact);
+// latticeModulus, when not null, is the modulus of the lattice the values
+// come from, where it differs from m.
+std::vector<std::string> MeterHeader(const NTL::ZZ& m, const NTL::ZZ& a, long dim, bool exact,
+                                     const NTL::ZZ* latticeModulus = nullptr);
 
 std::string MeterValueLine(long t, double value);
 

@@ -34,8 +34,8 @@ bool MultiplicativeLattice(ZZ& latticeModulus, ZZ& latticeMultiplier, const ZZ& 
    const long r = conv<long>(a % 8);   // NTL's remainder takes the sign of 8
    if (r == 3) {
       why = "the multiplier " + Decimal(a) +
-            " is 3 mod 8: its points form two cosets of a lattice, which no single lattice "
-            "describes; take a multiplier of 5 mod 8";
+            " is 3 mod 8: its points form two cosets of the lattice of 2^(k-2), not a copy "
+            "of it; take a multiplier of 5 mod 8";
       return false;
    }
    if (r != 5) {

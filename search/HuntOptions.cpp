@@ -118,9 +118,8 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &o.given))
       return false;
    // What does not apply is refused rather than ignored.
-   const HuntOption notForMerge[] = {Jobs,          Resume, Checkpoint, MinMultiplier,
-                                     MaxMultiplier, Bits,   Mcg,        Sample,
-                                     Seed};
+   const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
+                                     Bits, Mcg,    Sample,     Seed};
    const HuntOption notForResume[] = {First, Last, Dims,   Exact, MinMultiplier, MaxMultiplier,
                                       Bits,  Mcg,  Sample, Seed,  Merge};
    for (HuntOption k : notForMerge)

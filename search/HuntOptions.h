@@ -38,7 +38,7 @@ struct HuntOptions {
    NTL::ZZ first, last;
    long dims;
    bool merge = false;
-   bool exact = false;             // merits from the true shortest vectors
+   bool exact = false;   // merits from the true shortest vectors
    NTL::ZZ minMultiplier, maxMultiplier;
    long bits = 0;                  // the multipliers of this many bits
    bool mcg = false;               // 2^k: multiplicative generators

@@ -24,7 +24,7 @@ ZZ Unfactored(const ZZ& m, const Vec<ZZ>& primes)
    return rest;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 

@@ -144,16 +144,18 @@ bool Commit(ScanRun& r, long k, Chunk& chunk, BestRecord& best, ZZ& threshold,
       // Progress for earlier positions first; a position's own progress
       // line follows its improvement.
       while (threshold < d) {
-         events.progress(threshold);
+         if (events.progress)
+            events.progress(threshold);
          threshold *= 10;
       }
-      if (OfferCandidate(best, start + c.offset, c.a, c.merit))
+      if (OfferCandidate(best, start + c.offset, c.a, c.merit) && events.improved)
          events.improved(best);
    }
    if (chunk.failed)
       return false;
    while (threshold <= lastD) {
-      events.progress(threshold);
+      if (events.progress)
+         events.progress(threshold);
       threshold *= 10;
    }
    if (events.advanced)

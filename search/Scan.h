@@ -26,7 +26,7 @@ struct ScanSpec {
 struct ScanEvents {
    // A candidate whose merit beat every earlier position's, now in the record.
    std::function<void(const BestRecord&)> improved;
-   // d = position - first has reached 10, 100, 1000, ...
+   // d = position - first has reached 10, 100, 1000, ... (optional, as is improved).
    std::function<void(const NTL::ZZ&)> progress;
    // Positions first .. first + done - 1 are committed (optional).
    std::function<void(const NTL::ZZ& done, double best)> advanced;

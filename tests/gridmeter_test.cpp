@@ -315,6 +315,7 @@ TEST(Gridmeter, HelpVersionAndOptions)
    EXPECT_EQ(run.status, 0);
    EXPECT_EQ(run.out.rfind("gridmeter <output-file-name> <dim> <mult> <modul>\n", 0), 0u);
    EXPECT_NE(run.out.find("--exact"), std::string::npos);
+   EXPECT_NE(run.out.find("--mcg"), std::string::npos);
    run = Meter(dir, {"--version"});
    EXPECT_EQ(run.status, 0);
    EXPECT_TRUE(std::regex_match(run.out, std::regex("gridmeter [0-9]+\\.[0-9]+\\.[0-9]+\n")));

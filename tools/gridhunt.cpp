@@ -2,6 +2,7 @@
 // powers g^e mod m of the smallest primitive root g of a prime m.
 
 #include "format/HuntReport.h"
+#include "lattice/Generators.h"
 #include "run/Fatal.h"
 #include "run/ParseNumber.h"
 #include "run/ReportStream.h"
@@ -12,7 +13,6 @@
 #include "search/HuntSetup.h"
 #include "search/Merge.h"
 #include "search/Resume.h"
-#include "lattice/Generators.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
@@ -47,9 +47,9 @@ void Settle(HuntJob& job, const HuntOptions& o, const ZZ& m, const Vec<ZZ>& fact
       Fatal(error);
    const ZZ size = SpaceSize(job.setup, s);
    s.first = o.first;
-   s.last = s.space == HuntSpace::Sample                     ? o.sample
+   s.last = s.space == HuntSpace::Sample                    ? o.sample
             : s.space == HuntSpace::Range && !o.given[Last] ? size
-                                                             : o.last;
+                                                            : o.last;
    const std::string what = s.space == HuntSpace::Exponents
                                ? "m-1 = " + Text(size)
                                : "the " + Text(size) + " multipliers of the range";

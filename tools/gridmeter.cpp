@@ -3,6 +3,7 @@
 
 #include "format/MeterReport.h"
 #include "lattice/ExactValue.h"
+#include "lattice/Generators.h"
 #include "lattice/NormTables.h"
 #include "lattice/ShortestVector.h"
 #include "lattice/SpectralValue.h"
@@ -22,22 +23,24 @@ using namespace NTL;
 
 namespace {
 
-enum { Exact, Help, Version };
+enum { Exact, Mcg, Help, Version };
 
 const std::vector<OptionSpec> Table = {
    {"exact", 0, nullptr, nullptr, "values from the true shortest vectors, not LLL estimates"},
+   {"mcg", 0, nullptr, nullptr, "multiplicative generator mod 2^k: the lattice of 2^(k-2)"},
    {"help", 'h', nullptr, nullptr, "show this text"},
    {"version", 0, nullptr, nullptr, "show the version"},
 };
 
 struct MeterOptions {
-   bool exact = false, help = false, version = false;
+   bool exact = false, mcg = false, help = false, version = false;
 };
 
 bool Take(void* target, int option, const char*, std::string&)
 {
    MeterOptions& o = *static_cast<MeterOptions*>(target);
-   (option == Exact ? o.exact : option == Help ? o.help : o.version) = true;
+   bool* const flag[] = {&o.exact, &o.mcg, &o.help, &o.version};
+   *flag[option] = true;
    return true;
 }
 
@@ -99,20 +102,28 @@ int main(int argc, char* argv[])
       Fatal("the modulus " + Text(m) + " is below 2");
    const long dim = conv<long>(d);
 
+   // A multiplicative generator mod 2^k is judged on the lattice of its
+   // outputs, that of 2^(k-2); the report still names m and a as given.
+   ZZ latticeM = m, latticeA = a;
+   std::string why;
+   if (options.mcg && !MultiplicativeLattice(latticeM, latticeA, m, a, why))
+      Fatal(why);
+
    ReportStream report;
    OpenReport(report, args[0]);
-   for (const std::string& line : MeterHeader(m, a, dim, options.exact))
+   for (const std::string& line :
+        MeterHeader(m, a, dim, options.exact, options.mcg ? &latticeM : nullptr))
       ReportLine(report, line);
 
    NormTable norm;
-   DensityNormTable(norm, m);
+   DensityNormTable(norm, latticeM);
    for (long t = 2; t <= dim; t++) {
       ZZ square;
       if (!options.exact) {
-         Mat<ZZ> B = DualBasis(m, a, t);
+         Mat<ZZ> B = DualBasis(latticeM, latticeA, t);
          ReducedShortestSquare(square, B);
       }
-      else if (IsZero(square = ExactShortestSquare(m, a, t)))
+      else if (IsZero(square = ExactShortestSquare(latticeM, latticeA, t)))
          Fatal("cannot compute the shortest vector of dimension " + Text(t));
       // Below the range of a double only for moduli beyond about 2^2040.
       double value = ValueOfSquare(square, norm, t);

@@ -1,0 +1,224 @@
+// The lattice of a multiplicative generator modulo 2^k: the checks on m and
+// a, and the lattice itself against brute force over the generator's own
+// points.
+#include "lattice/Generators.h"
+#include "lattice/ShortestVector.h"
+
+#include <NTL/ZZ.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace NTL;
+
+namespace {
+
+ZZ Z(const char* text)
+{
+   return conv<ZZ>(text);
+}
+
+TEST(Generators, PowerOfTwoExponent)
+{
+   struct Case {
+      ZZ m;
+      long k;
+   };
+   const Case cases[] = {
+      {ZZ(0), 0},
+      {ZZ(1), 0},
+      {ZZ(2), 1},
+      {ZZ(3), 0},
+      {ZZ(8), 3},
+      {power2_ZZ(64), 64},
+      {power2_ZZ(64) + 1, 0},
+      {power2_ZZ(127), 127},
+      {ZZ(-8), 0},
+      {ZZ(12), 0},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(PowerOfTwoExponent(c.m), c.k) << c.m;
+}
+
+TEST(Generators, RefusedModuliAndMultipliers)
+{
+   const std::string modulus = "a multiplicative generator needs a modulus 2^k with k >= 3, not ";
+   const std::string period = " mod 8: a multiplicative generator mod 2^32 has its longest period "
+                              "only for 3 or 5 mod 8, and is judged for 5 mod 8";
+   struct Case {
+      const char* m;
+      const char* a;
+      std::string why;
+   };
+   const Case cases[] = {
+      {"4", "5", modulus + "4"},
+      {"2", "5", modulus + "2"},
+      {"1", "5", modulus + "1"},
+      {"0", "5", modulus + "0"},
+      {"-8", "5", modulus + "-8"},
+      {"12", "5", modulus + "12"},
+      {"2147483647", "5", modulus + "2147483647"},
+      {"4294967296", "11",
+       "the multiplier 11 is 3 mod 8: its points form two cosets of the lattice of 2^(k-2), not "
+       "a copy of it; take a multiplier of 5 mod 8"},
+      {"4294967296", "-5",
+       "the multiplier -5 is 3 mod 8: its points form two cosets of the lattice of 2^(k-2), not "
+       "a copy of it; take a multiplier of 5 mod 8"},
+      {"4294967296", "4294967297", "the multiplier 4294967297 is 1" + period},
+      {"4294967296", "7", "the multiplier 7 is 7" + period},
+      {"4294967296", "-1", "the multiplier -1 is 7" + period},
+      {"4294967296", "6", "the multiplier 6 is 6" + period},
+      {"4294967296", "0", "the multiplier 0 is 0" + period},
+   };
+   for (const Case& c : cases) {
+      ZZ latticeM(-1), latticeA(-1);
+      std::string why;
+      EXPECT_FALSE(MultiplicativeLattice(latticeM, latticeA, Z(c.m), Z(c.a), why)) << c.m;
+      EXPECT_EQ(why, c.why);
+      EXPECT_EQ(latticeM, -1);   // untouched
+   }
+}
+
+// 2^(k-2) and a mod 2^(k-2), whatever the sign and size of a.
+TEST(Generators, AcceptedMultipliers)
+{
+   struct Case {
+      const char* m;
+      const char* a;
+      const char* latticeM;
+      const char* latticeA;
+   };
+   const Case cases[] = {
+      {"8", "5", "2", "1"},
+      {"8", "-3", "2", "1"},
+      {"1024", "13", "256", "13"},
+      {"1024", "-3", "256", "253"},
+      {"1024", "1029", "256", "5"},
+      {"4294967296", "2480367069", "1073741824", "332883421"},
+      {"4294967296", "6775334365", "1073741824", "332883421"},
+   };
+   for (const Case& c : cases) {
+      ZZ latticeM, latticeA;
+      std::string why;
+      ASSERT_TRUE(MultiplicativeLattice(latticeM, latticeA, Z(c.m), Z(c.a), why)) << why;
+      EXPECT_EQ(latticeM, Z(c.latticeM)) << c.m << " " << c.a;
+      EXPECT_EQ(latticeA, Z(c.latticeA)) << c.m << " " << c.a;
+      EXPECT_EQ(why, "");
+   }
+}
+
+// The points of the whole period of x(n+1) = a x(n) mod m from seed, each
+// less the first point: every vector h of the answer must have h.d = 0 mod m
+// for each of them.
+std::vector<std::vector<long>> Differences(long m, long a, long seed, long t)
+{
+   std::vector<long> x = {seed};
+   while ((x.back() * a) % m != seed)
+      x.push_back(x.back() * a % m);
+   const size_t period = x.size();
+   std::vector<std::vector<long>> d;
+   for (size_t n = 1; n < period; n++) {
+      std::vector<long> v(t);
+      for (long j = 0; j < t; j++)
+         v[j] = (x[(n + j) % period] - x[j] + m) % m;
+      d.push_back(v);
+   }
+   return d;
+}
+
+// The smallest |h|^2 over nonzero h in [-r, r]^t that annihilates every
+// difference; 0 if the box holds none.
+long BoxMinimum(const std::vector<std::vector<long>>& d, long m, long t, long r)
+{
+   long best = 0;
+   std::vector<long> h(t, -r);
+   for (;;) {
+      long square = 0;
+      for (long x : h)
+         square += x * x;
+      if (square > 0 && (best == 0 || square < best)) {
+         bool all = true;
+         for (size_t i = 0; all && i < d.size(); i++) {
+            long s = 0;
+            for (long j = 0; j < t; j++)
+               s += h[j] * d[i][j];
+            all = s % m == 0;
+         }
+         if (all)
+            best = square;
+      }
+      long j = 0;
+      while (j < t && h[j] == r)
+         h[j++] = -r;
+      if (j == t)
+         return best;
+      h[j]++;
+   }
+}
+
+// Boxes of growing size until one holds an answer of squared length U; a
+// shortest one then has every coordinate within sqrt(U).
+long BruteSquare(long m, long a, long seed, long t)
+{
+   std::vector<std::vector<long>> d = Differences(m, a, seed, t);
+   long U = 0;
+   for (long r = 1; U == 0; r *= 2)
+      U = BoxMinimum(d, m, t, r);
+   long r = 0;
+   while ((r + 1) * (r + 1) <= U)
+      r++;
+   return BoxMinimum(d, m, t, r);
+}
+
+struct Generator {
+   long k, a, seed;
+};
+
+// For a = 5 mod 8 and an odd seed the outputs' points are annihilated by
+// exactly the dual lattice of (2^(k-2), a): the same shortest vector.
+TEST(Generators, LatticeOfFiveModEightIsTheOutputs)
+{
+   const Generator cases[] = {
+      {8, 5, 1},    {8, 29, 3},   {8, 109, 7},   {8, 181, 255},  {8, 253, 1},
+      {10, 5, 1},   {10, 13, 3},  {10, 101, 7},  {10, 229, 1},   {10, 421, 1023},
+      {10, 629, 5}, {10, 805, 3}, {10, 1021, 1}, {10, 917, 111},
+   };
+   for (const Generator& g : cases) {
+      const long m = 1L << g.k;
+      ASSERT_EQ(Differences(m, g.a, g.seed, 1).size() + 1, (size_t) m / 4) << "period";
+      ZZ latticeM, latticeA;
+      std::string why;
+      ASSERT_TRUE(MultiplicativeLattice(latticeM, latticeA, ZZ(m), ZZ(g.a), why)) << why;
+      for (long t = 2; t <= 4; t++)
+         EXPECT_EQ(BruteSquare(m, g.a, g.seed, t), ExactShortestSquare(latticeM, latticeA, t))
+            << "k=" << g.k << " a=" << g.a << " seed=" << g.seed << " t=" << t;
+   }
+}
+
+// For a = 3 mod 8 the lattice of (2^(k-2), a) would misjudge the generator:
+// the outputs' answer differs from it in some dimension.  It is that of
+// (2^(k-1), a) instead, as x0 (a^n - 1) has exactly one factor 2 at n = 1,
+// a lattice of twice the determinant the period of 2^(k-2) points fills
+// only half of.
+TEST(Generators, LatticeOfThreeModEightIsNotTheOutputs)
+{
+   const Generator cases[] = {
+      {8, 3, 1}, {8, 27, 3}, {10, 11, 1}, {10, 91, 7}, {10, 403, 1}, {10, 1019, 5},
+   };
+   for (const Generator& g : cases) {
+      const long m = 1L << g.k;
+      ASSERT_EQ(Differences(m, g.a, g.seed, 1).size() + 1, (size_t) m / 4) << "period";
+      bool differs = false;
+      for (long t = 2; t <= 4; t++) {
+         ZZ brute(BruteSquare(m, g.a, g.seed, t));
+         differs = differs || brute != ExactShortestSquare(ZZ(m / 4), ZZ(g.a % (m / 4)), t);
+         EXPECT_EQ(brute, ExactShortestSquare(ZZ(m / 2), ZZ(g.a % (m / 2)), t))
+            << "k=" << g.k << " a=" << g.a << " t=" << t;
+      }
+      EXPECT_TRUE(differs) << "k=" << g.k << " a=" << g.a;
+   }
+}
+
+}   // namespace
