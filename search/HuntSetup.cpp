@@ -111,6 +111,9 @@ bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSe
    s.factors = factors;
    // 2 is taken as the prime it is, too small for a search.
    s.twoPower = m > 2 ? PowerOfTwoExponent(m) : 0;
+   if (!s.twoPower && settings.space != HuntSpace::Exponents && m >= 3 &&
+       !ProbPrime(m, PrimeTestRounds))
+      return Refuse(error, "the modulus " + Text(m) + " is neither a prime nor a power of two");
    if (s.twoPower ? !PreparePowerOfTwo(s, settings, error) : !PreparePrime(s, error))
       return false;
    if (settings.mcg && !s.twoPower)

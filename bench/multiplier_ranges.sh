@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# What a search over a range of multipliers costs per candidate, against the
+# search over the exponents of a primitive root at the same prime modulus
+# (median of RUNS runs, LLL estimates and --exact, dimensions 2..8), and the
+# exact search of the 32-bit LCG multipliers modulo 2^64, from a few
+# stretches of PART positions spread over the range, extrapolated to the whole.
+#   bash bench/multiplier_ranges.sh [GRIDHUNT] [RUNS] [JOBS] [PART] [WHOLE]
+# JOBS defaults to nproc, PART to 2^22; WHOLE = whole also runs the whole LCG
+# search (2^29 candidates: tens of minutes, and a report of several GB in
+# TMPDIR, deleted at the end), WHOLE = both the MCG search as well (2^28).
+set -euo pipefail
+hunt="${1:-build/gridhunt}"
+runs="${2:-3}"
+jobs="${3:-$(nproc)}"
+part="${4:-4194304}"
+whole="${5:-}"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+calc() { echo "$*" | bc -l; }
+# Seconds as bash's times prints them (1m2.345s).
+seconds() { echo "$1" | awk -Fm '{sub("s", "", $2); print $1 * 60 + $2}'; }
+# One run: its wall time and its CPU time (user + system of all its threads).
+measure() {
+   local start end
+   start="$(date +%s.%N)"
+   (
+      "$hunt" "$@" >/dev/null
+      times >"$tmp/times"
+   )
+   end="$(date +%s.%N)"
+   local user sys
+   read -r user sys < <(sed -n 2p "$tmp/times")
+   echo "$(calc "$end - $start") $(calc "$(seconds "$user") + $(seconds "$sys")")"
+}
+# The median wall and CPU times of RUNS runs.
+medians() {
+   local i
+   for i in $(seq "$runs"); do measure "$@"; done >"$tmp/runs"
+   echo "$(cut -d' ' -f1 "$tmp/runs" | median) $(cut -d' ' -f2 "$tmp/runs" | median)"
+}
+
+# The exponents in first..last coprime to m - 1 (its primes in p[]), by
+# inclusion and exclusion: c(n, i) counts 1..n free of the primes from p[i].
+coprime() {
+   local first="$1" last="$2" i=0 q
+   shift 2
+   {
+      echo "scale = 0"
+      for q in "$@"; do echo "p[$i] = $q"; i=$((i + 1)); done
+      echo "k = $i"
+      echo "define c(n, i) {
+         if (n == 0) return 0
+         if (i == k) return n
+         return c(n, i + 1) - c(n / p[i], i + 1)
+      }"
+      echo "c($last, 0) - c($first - 1, 0)"
+   } | BC_LINE_LENGTH=0 bc
+}
+# The share of the integers coprime to m - 1: prod (1 - 1/p).
+density() {
+   local q e="1"
+   for q in "$@"; do e="$e * (1 - 1 / $q)"; done
+   calc "$e"
+}
+
+# 1. Per candidate: every integer of a range is a candidate (the primitive
+# root test comes only before an improvement is kept), of the exponents only
+# those coprime to m - 1. Each modulus and mode runs, at about the same number
+# of candidates, the exponents from 1, the exponents from far into 1..m-1,
+# and a range of multipliers from far into 1..m-1; the sizes are per job.
+#      modulus             far                  estimate exact   primes of m - 1
+cases=("2147483647          1000000000           400000   1600000 2 3 7 11 31 151 331"
+   "2305843009213693951 1000000000000000000  120000   700000  2 3 5 7 11 13 31 41 61 151 331 1321")
+echo "per candidate: $jobs jobs, dimensions 2..8, median of $runs runs;" \
+   "cpu = user + system time of all threads"
+printf "%-7s %-8s %-29s %10s %8s %8s %10s %10s %6s\n" modulus mode search candidates \
+   "wall [s]" "cpu [s]" "us (cpu)" "us (wall)" ratio
+for c in "${cases[@]}"; do
+   read -r m far size_est size_exact primes <<<"$c"
+   read -r -a factors <<<"$primes"
+   name="2^$(calc "l($m + 1) / l(2)" | xargs printf "%.0f")-1"
+   share="$(density "${factors[@]}")"
+   for mode in estimate exact; do
+      if [ "$mode" = exact ]; then n=$((size_exact * jobs)); x=(--exact); else n=$((size_est * jobs)); x=(); fi
+      e="$(calc "$n / $share" | xargs printf "%.0f")"   # about n coprime exponents
+      base=""
+      for search in from-1 far range; do
+         case "$search" in
+            from-1)
+               args=(--last "$e" /dev/null "$m" "${factors[@]}")
+               label="e = 1..$e"
+               count="$(coprime 1 "$e" "${factors[@]}")" ;;
+            far)
+               args=(--first "$far" --last "$((far + e - 1))" /dev/null "$m" "${factors[@]}")
+               label="e = $far + 0..$((e - 1))"
+               count="$(coprime "$far" "$((far + e - 1))" "${factors[@]}")" ;;
+            range)
+               args=(--min-multiplier "$far" --max-multiplier "$((far + n - 1))" /dev/null "$m")
+               label="a = $far + 0..$((n - 1))"
+               count="$n" ;;
+         esac
+         read -r w u <<<"$(medians -j "$jobs" "${x[@]}" "${args[@]}")"
+         per="$(calc "$u / $count * 10^6")"
+         [ -n "$base" ] || base="$per"
+         printf "%-7s %-8s %-29s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$label" \
+            "$count" "$w" "$u" "$per" "$(calc "$w * $jobs / $count * 10^6")" "$(calc "$per / $base")"
+         [ "$search" != far ] || far_per="$per"
+      done
+      printf "%-7s %-8s range / far exponents: %.2f; per primitive root (share %.4f) %.2f\n" \
+         "$name" "$mode" "$(calc "$per / $far_per")" "$share" "$(calc "$per / $far_per / $share")"
+   done
+done
+echo "ratio: against the exponents from 1. The exponents from 1 begin with a few tiny"
+echo "multipliers (g^e < m for e < log_g m) and every run begins with no bound, so only"
+echo "the far rows compare like with like: random-looking multipliers, the same count"
+
+# 2. The exact search of the 32-bit multipliers modulo 2^64: a = 1 mod 4 (LCG,
+# 2^29 candidates) and, with --mcg, a = 5 mod 8 on the lattice of 2^62 (2^28).
+# Along the range the best merit rises with the dimension-2 value, nearly
+# a / (1.0746 * 2^32), so the cost per candidate need not stay the same: the
+# stretches start at 0, 1/4, 1/2 and 3/4 of the range.
+stretch() {   # gridhunt's options: wall, cpu, improvements, the best and its merit
+   local report="$tmp/report" w u
+   read -r w u <<<"$(measure -j "$jobs" "$@" "$report" 2^64)"
+   echo "$w $u $(awk '$1 == "time" && $3 == "n"' "$report" | wc -l) $(tail -n 1 "$report" | cut -f 4,5)"
+   rm -f "$report"
+}
+echo
+echo "exact search of the 32-bit multipliers mod 2^64, $jobs jobs, dimensions 2..8, one run each"
+printf "%-4s %-22s %9s %9s %10s %12s %11s %9s\n" gen positions "wall [s]" "cpu [s]" "us (cpu)" \
+   improvements best merit
+for gen in lcg mcg; do
+   if [ "$gen" = lcg ]; then total=$((1 << 29)); g=(); else total=$((1 << 28)); g=(--mcg); fi
+   sw=0 su=0
+   for q in 0 1 2 3; do
+      first=$((q * total / 4 + 1))
+      read -r w u k a merit <<<"$(stretch "${g[@]}" --exact --bits 32 --first "$first" \
+         --last "$((first + part - 1))")"
+      printf "%-4s %-22s %9.2f %9.1f %10.2f %12d %11s %9s\n" "$gen" "$first + 0..$((part - 1))" \
+         "$w" "$u" "$(calc "$u / $part * 10^6")" "$k" "$a" "$merit"
+      sw="$(calc "$sw + $w")" su="$(calc "$su + $u")"
+   done
+   printf "%-4s %-22s %9.0f %9.0f %10.2f   extrapolated from the 4 stretches\n" "$gen" \
+      "1..$total" "$(calc "$sw / (4 * $part) * $total")" "$(calc "$su / (4 * $part) * $total")" \
+      "$(calc "$su / (4 * $part) * 10^6")"
+   if [ "$whole" = whole ] && [ "$gen" = lcg ] || [ "$whole" = both ]; then
+      read -r w u k a merit <<<"$(stretch "${g[@]}" --exact --bits 32 --last "$total")"
+      printf "%-4s %-22s %9.0f %9.0f %10.2f %12d %11s %9s\n" "$gen" "1..$total (whole)" "$w" "$u" \
+         "$(calc "$u / $total * 10^6")" "$k" "$a" "$merit"
+   fi
+done
