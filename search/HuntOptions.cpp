@@ -149,8 +149,10 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
                  " does not apply to --sample: a sample is split into shards by seed";
          return false;
       }
-   // A merge takes its range from the shards unless both ends are given.
-   if (o.first > o.last && (!o.merge || (o.given[First] && o.given[Last]))) {
+   // A merge takes its range from the shards, and a range of multipliers
+   // its last index from the range, unless both ends are given.
+   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.given[Bits];
+   if (o.first > o.last && ((!o.merge && !range) || (o.given[First] && o.given[Last]))) {
       error = "--first " + Text(o.first) + " is above --last " + Text(o.last);
       return false;
    }

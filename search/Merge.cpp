@@ -5,6 +5,7 @@
 #include "run/Text.h"
 #include "search/HuntSetup.h"
 #include "search/Record.h"
+#include "search/ShardFiles.h"
 #include "search/Space.h"
 
 #include <NTL/ZZ.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include <sys/stat.h>
 
 using namespace NTL;
 
@@ -72,34 +72,6 @@ bool SameSpace(const HuntSettings& a, const HuntSettings& b)
 std::string Flags(const HuntSettings& s)
 {
    return "--dims " + Text(s.dims) + (s.exact ? " --exact" : "");
-}
-
-// Refuses an argument that is not a regular file (a FIFO would block the
-// reader, a device could never end), one file given twice, and the output
-// among the shards, before anything is read or written.
-bool CheckFiles(std::string& error, const char* out, const std::vector<const char*>& paths)
-{
-   struct stat o;
-   const bool haveOut = stat(out, &o) == 0;
-   std::vector<struct stat> ids(paths.size());
-   std::vector<bool> found(paths.size());
-   for (size_t i = 0; i < paths.size(); i++) {
-      const std::string path = paths[i];
-      found[i] = stat(paths[i], &ids[i]) == 0;   // else the reader says why
-      if (found[i] && !S_ISREG(ids[i].st_mode))
-         return Fail(error, "report '" + path + "' is not a regular file");
-      auto same = [&](const struct stat& a) {
-         return found[i] && a.st_dev == ids[i].st_dev && a.st_ino == ids[i].st_ino;
-      };
-      if (path == out || (haveOut && same(o)))
-         return Fail(error,
-                     "the output report '" + std::string(out) + "' is the shard '" + path + "'");
-      for (size_t j = 0; j < i; j++)
-         if (path == paths[j] || (found[j] && same(ids[j])))
-            return Fail(error, "shards '" + std::string(paths[j]) + "' and '" + path +
-                                  "' are the same file");
-   }
-   return true;
 }
 
 // Reads a shard and settles its settings; its lines are checked later.
@@ -268,7 +240,7 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
 {
    if (paths.empty())
       return Fail(error, "no shard reports to merge");
-   if (!CheckFiles(error, out, paths))
+   if (!CheckShardFiles(error, out, paths))
       return false;
    std::vector<Shard> shards(paths.size());
    HuntSetup setup;

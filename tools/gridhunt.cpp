@@ -71,12 +71,16 @@ void help()
    usage();
    ConsoleLine("gridhunt --merge [--first E] [--last E] [--dims T] [--exact] <output-file-name> "
                "<shard-report>...");
+   ConsoleLine("gridhunt [options] (--bits N | --min-multiplier A --max-multiplier B) "
+               "<output-file-name> <modul> [<prime factors of modul-1>]");
    ConsoleLine("gridhunt [-j N] --resume <report>");
    ConsoleLine("");
    ConsoleLine("Searches the multipliers g^e mod m, g the smallest primitive root of the prime m");
    ConsoleLine("and e coprime to m-1, for the best spectral figure of merit: the smallest");
    ConsoleLine("normalized spectral value over dimensions 2..T. Each improvement is logged to");
-   ConsoleLine("the report file as it is found.");
+   ConsoleLine("the report file as it is found. With a range of multipliers it searches the");
+   ConsoleLine("primitive roots of the range for a prime m, and for m = 2^k, given alone, the");
+   ConsoleLine("multipliers of 1 mod 4 (LCGs) or, with --mcg, of 5 mod 8.");
    ConsoleLine("");
    ConsoleLine("Options (before the positional arguments):");
    for (const std::string& line : OptionHelp(HuntOptionTable))
