@@ -58,6 +58,8 @@ coprime() {
       echo "c($last, 0) - c($first - 1, 0)"
    } | BC_LINE_LENGTH=0 bc
 }
+# 10^k for a power of ten, else the number itself.
+short() { [[ "$1" =~ ^10*$ ]] && [ "$1" != 1 ] && echo "10^$((${#1} - 1))" || echo "$1"; }
 # The share of the integers coprime to m - 1: prod (1 - 1/p).
 density() {
    local q e="1"
@@ -75,7 +77,7 @@ cases=("2147483647          1000000000           400000   1600000 2 3 7 11 31 15
    "2305843009213693951 1000000000000000000  120000   700000  2 3 5 7 11 13 31 41 61 151 331 1321")
 echo "per candidate: $jobs jobs, dimensions 2..8, median of $runs runs;" \
    "cpu = user + system time of all threads"
-printf "%-7s %-8s %-29s %10s %8s %8s %10s %10s %6s\n" modulus mode search candidates \
+printf "%-7s %-8s %-26s %10s %8s %8s %10s %10s %6s\n" modulus mode search candidates \
    "wall [s]" "cpu [s]" "us (cpu)" "us (wall)" ratio
 for c in "${cases[@]}"; do
    read -r m far size_est size_exact primes <<<"$c"
@@ -85,7 +87,7 @@ for c in "${cases[@]}"; do
    for mode in estimate exact; do
       if [ "$mode" = exact ]; then n=$((size_exact * jobs)); x=(--exact); else n=$((size_est * jobs)); x=(); fi
       e="$(calc "$n / $share" | xargs printf "%.0f")"   # about n coprime exponents
-      base=""
+      base="" f="$(short "$far")"
       for search in from-1 far range; do
          case "$search" in
             from-1)
@@ -94,17 +96,17 @@ for c in "${cases[@]}"; do
                count="$(coprime 1 "$e" "${factors[@]}")" ;;
             far)
                args=(--first "$far" --last "$((far + e - 1))" /dev/null "$m" "${factors[@]}")
-               label="e = $far + 0..$((e - 1))"
+               label="e = $f + 0..$((e - 1))"
                count="$(coprime "$far" "$((far + e - 1))" "${factors[@]}")" ;;
             range)
                args=(--min-multiplier "$far" --max-multiplier "$((far + n - 1))" /dev/null "$m")
-               label="a = $far + 0..$((n - 1))"
+               label="a = $f + 0..$((n - 1))"
                count="$n" ;;
          esac
          read -r w u <<<"$(medians -j "$jobs" "${x[@]}" "${args[@]}")"
          per="$(calc "$u / $count * 10^6")"
          [ -n "$base" ] || base="$per"
-         printf "%-7s %-8s %-29s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$label" \
+         printf "%-7s %-8s %-26s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$label" \
             "$count" "$w" "$u" "$per" "$(calc "$w * $jobs / $count * 10^6")" "$(calc "$per / $base")"
          [ "$search" != far ] || far_per="$per"
       done

@@ -67,3 +67,12 @@ std::string WithoutSeconds(const std::string& text, unsigned fields)
       s = std::regex_replace(s, std::regex("Time \\[s\\]:\t[0-9]+"), "Time [s]:\t-");
    return s;
 }
+
+std::string ComparableHuntReport(const std::string& report)
+{
+   std::string out;
+   for (const std::string& line : Lines(report))
+      if (line.rfind("checkpoint\t", 0) != 0)
+         out += line + "\n";
+   return WithoutSeconds(out, HuntReportSeconds);
+}

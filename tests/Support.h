@@ -9,6 +9,8 @@
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
 
+#include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +60,21 @@ inline const std::vector<const KnownPrime*> KnownPrimes = {
    &Prime7,     &Prime11, &Prime23,    &Prime1000003, &Mersenne31,
    &Mersenne61, &Prime64, &Mersenne89, &Mersenne127};
 
+// One improvement as a scan reports it.
+struct Logged {
+   NTL::ZZ position, multiplier;
+   double merit;
+   bool operator==(const Logged& o) const
+   {
+      return position == o.position && multiplier == o.multiplier && merit == o.merit;
+   }
+};
+
+inline void PrintTo(const Logged& l, std::ostream* out)
+{
+   *out << "n=" << l.position << " a=" << l.multiplier << " merit=" << l.merit;
+}
+
 // The CPU-second fields WithoutSeconds blanks, to be or-ed together.
 enum SecondsField : unsigned {
    HuntReportSeconds = 1,    // gridhunt's "time<TAB>s<TAB>" at the start of a line
@@ -68,6 +85,20 @@ enum SecondsField : unsigned {
 
 // text with each chosen field's seconds replaced by "-".
 std::string WithoutSeconds(const std::string& text, unsigned fields = AllSeconds);
+
+// A gridhunt report as every run of one search writes it: without its
+// checkpoint lines and with its CPU seconds masked.
+std::string ComparableHuntReport(const std::string& report);
+
+// The centre densities of the densest lattice packings of dimensions 2 .. 8
+// (Conway and Sloane, table 1.2), written exactly.
+inline const long double DensestCentreDensity[7] = {1 / (2 * std::sqrt(3.0L)),
+                                                    1 / (4 * std::sqrt(2.0L)),
+                                                    1.0L / 8,
+                                                    1 / (8 * std::sqrt(2.0L)),
+                                                    1 / (8 * std::sqrt(3.0L)),
+                                                    1.0L / 16,
+                                                    1.0L / 16};
 
 // The built programs, run in dir; the paths are known to the program tests
 // only.

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The report without its checkpoint lines and CPU seconds.
-std::string Comparable(const std::string& text)
-{
-   std::string out;
-   for (const std::string& line : Lines(text))
-      if (line.rfind("checkpoint\t", 0) != 0)
-         out += line + "\n";
-   return WithoutSeconds(out, HuntReportSeconds);
-}
-
 std::string Succeed(const std::string& dir, std::vector<std::string> args)
 {
    ProgramRun run = Hunt(dir, args);
@@ -97,7 +87,7 @@ TEST(GridhuntRanges, ShardsAndResumptionsGiveOneRun)
    for (const char* w : {"-j", "3", "whole.txt", "2^32"})
       args.push_back(w);
    Succeed(dir, args);
-   const std::string whole = Comparable(ReadFile(dir + "/whole.txt"));
+   const std::string whole = ComparableHuntReport(ReadFile(dir + "/whole.txt"));
    EXPECT_EQ(Lines(whole)[1], "settings\tfirst\t1\tlast\t262144\tdims\t8\tmode\testimate\tspace\t"
                               "range\tmin\t1048576\tmax\t2097151");
 
@@ -115,7 +105,7 @@ TEST(GridhuntRanges, ShardsAndResumptionsGiveOneRun)
       merge.push_back(shard);
    }
    Succeed(dir, merge);
-   EXPECT_EQ(Comparable(ReadFile(dir + "/merged.txt")), whole);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/merged.txt")), whole);
 
    args = Lcg32;
    for (const char* w : {"--checkpoint", "1", "r.txt", "2^32"})
@@ -129,7 +119,7 @@ TEST(GridhuntRanges, ShardsAndResumptionsGiveOneRun)
       EXPECT_EQ(stopped.status, 128 + SIGINT) << stopped.err;
       Succeed(dir, {"-j", "4", "--resume", "r.txt"});
    }
-   EXPECT_EQ(Comparable(ReadFile(dir + "/r.txt")), whole);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), whole);
 }
 
 // A sample's draws are the same for every -j and every resumption; shards
@@ -144,7 +134,7 @@ TEST(GridhuntRanges, SamplesMergeBySeed)
                                    std::string(jobs), report, std::string("2^48")})
          a.push_back(w);
       Succeed(dir, a);
-      return Comparable(ReadFile(dir + "/" + report));
+      return ComparableHuntReport(ReadFile(dir + "/" + report));
    };
    const std::string one = draw("2", "1", "one.txt");
    EXPECT_EQ(draw("2", "6", "six.txt"), one);
@@ -163,7 +153,7 @@ TEST(GridhuntRanges, SamplesMergeBySeed)
                                    << lines[5] << "\ncheckpoint\t0\tthrough\t"
                                    << std::stol(f[1]) + 5 << "\tn\t" << f[1] << f[2] << "\n";
    Succeed(dir, {"-j", "2", "--resume", "cut.txt"});
-   EXPECT_EQ(Comparable(ReadFile(dir + "/cut.txt")), one);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), one);
 
    draw("7", "3", "seven.txt");
    Succeed(dir, {"--merge", "merged.txt", "seven.txt", "six.txt"});
@@ -178,7 +168,7 @@ TEST(GridhuntRanges, SamplesMergeBySeed)
    std::string best = "0", bestA;
    for (const char* report : {"six.txt", "seven.txt"}) {
       const long offset = report[0] == 's' && report[1] == 'i' ? 0 : 3000;
-      for (const std::string& line : Lines(Comparable(ReadFile(dir + "/" + report)))) {
+      for (const std::string& line : Lines(ComparableHuntReport(ReadFile(dir + "/" + report)))) {
          std::smatch f;
          if (std::regex_match(line, f, improvement) && std::stod(f[3]) > std::stod(best)) {
             best = f[3];
@@ -189,7 +179,7 @@ TEST(GridhuntRanges, SamplesMergeBySeed)
       }
    }
    want.push_back("time\t-\tl\t" + bestA + "\t" + best);
-   EXPECT_EQ(Lines(Comparable(ReadFile(dir + "/merged.txt"))), want);
+   EXPECT_EQ(Lines(ComparableHuntReport(ReadFile(dir + "/merged.txt"))), want);
 
    ProgramRun twice = Hunt(dir, {"--merge", "again.txt", "one.txt", "six.txt"});
    EXPECT_EQ(twice.status, 1);

@@ -2,11 +2,11 @@
 // multipliers of Steele and Vigna (2022): a multiplicative one judged with
 // --mcg on the lattice of 2^(k-2), a full-period LCG without it on that of
 // 2^k; the true values against fplll's proved enumeration.
+#include "FplllReference.h"
 #include "Support.h"
 
 #include <NTL/ZZ.h>
 
-#include <fplll.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,50 +36,13 @@ ZZ Hex(const std::string& text)
    return x;
 }
 
-// The squared length of a shortest nonzero vector of { h : h0 + a h1 + ...
-// + a^(t-1) h(t-1) = 0 mod m }, by fplll's proved enumeration on the basis
-// (m, 0, ..., 0) and (-a^j mod m) e_0 + e_j.
-double FplllSquare(const ZZ& m, const ZZ& a, long t)
-{
-   fplll::ZZ_mat<mpz_t> B(t, t);
-   ZZ power(1);
-   for (long i = 0; i < t; i++) {
-      ZZ first = i == 0 ? m : (m - power) % m;
-      mpz_set_str(B[i][0].get_data(), Decimal(first).c_str(), 10);
-      if (i > 0)
-         mpz_set_ui(B[i][i].get_data(), 1);
-      power = power * a % m;
-   }
-   fplll::lll_reduction(B);
-   std::vector<fplll::Z_NR<mpz_t>> coord;
-   EXPECT_EQ(fplll::shortest_vector(B, coord, fplll::SVPM_PROVED), 0);
-   mpz_t v, s;
-   mpz_inits(v, s, nullptr);
-   for (long j = 0; j < t; j++) {
-      mpz_set_ui(v, 0);
-      for (long i = 0; i < t; i++)
-         mpz_addmul(v, coord[i].get_data(), B[i][j].get_data());
-      mpz_addmul(s, v, v);
-   }
-   double square = mpz_get_d(s);
-   mpz_clears(v, s, nullptr);
-   return square;
-}
-
-// sqrt(square) / (2 (delta_t m)^(1/t)), with the centre densities of the
-// densest packings of dimension 2 .. 8 written exactly.
+// sqrt(square) / (2 (delta_t m)^(1/t)), delta_t the centre density of the
+// densest packing.
 double Normalized(double square, const ZZ& m, long t)
 {
-   const long double delta[] = {1 / (2 * std::sqrt(3.0L)),
-                                1 / (4 * std::sqrt(2.0L)),
-                                1.0L / 8,
-                                1 / (8 * std::sqrt(2.0L)),
-                                1 / (8 * std::sqrt(3.0L)),
-                                1.0L / 16,
-                                1.0L / 16};
    long double logM = NumBits(m) - 1;   // m is a power of two
    return (double) std::exp(0.5L * std::log((long double) square) - std::log(2.0L) -
-                            (std::log(delta[t - 2]) + logM * std::log(2.0L)) / t);
+                            (std::log(DensestCentreDensity[t - 2]) + logM * std::log(2.0L)) / t);
 }
 
 // The report up to its empty line, and the value texts of the data lines.
@@ -109,7 +72,7 @@ void ExpectTrueValues(const Report& r, const ZZ& m, const ZZ& a, const std::stri
 {
    ASSERT_EQ(r.values.size(), 7u) << what;
    for (long t = 2; t <= 8; t++) {
-      const double v = Normalized(FplllSquare(m, a, t), m, t);
+      const double v = Normalized(conv<double>(FplllDualSquare(m, a, t)), m, t);
       const double halfDigit = 0.5 * std::pow(10.0, std::floor(std::log10(v)) - 5);
       EXPECT_NEAR(std::stod(r.values[t - 2]), v, halfDigit + 1e-6 * v) << what << " t=" << t;
    }

@@ -128,16 +128,9 @@ TEST(Gridmeter, MultiplierZeroGivesTheFactors)
    ProgramRun run = Meter(dir, {"r.txt", "8", "0", "1000003"});
    ASSERT_EQ(run.status, 0) << run.err;
    Report r = ParseReport(ReadFile(dir + "/r.txt"));
-   const long double delta[] = {1 / (2 * std::sqrt(3.0L)),
-                                1 / (4 * std::sqrt(2.0L)),
-                                1.0L / 8,
-                                1 / (8 * std::sqrt(2.0L)),
-                                1 / (8 * std::sqrt(3.0L)),
-                                1.0L / 16,
-                                1.0L / 16};
    ASSERT_EQ(r.data.size(), 7u);
    for (int t = 2; t <= 8; t++) {
-      long double expect = 1 / (2 * std::pow(delta[t - 2] * 1000003.0L, 1.0L / t));
+      long double expect = 1 / (2 * std::pow(DensestCentreDensity[t - 2] * 1000003.0L, 1.0L / t));
       EXPECT_NEAR(r.data[t - 2].second / expect, 1.0L, 5e-6) << "t=" << t;
    }
 }
@@ -283,9 +276,8 @@ TEST(Gridmeter, AcceptedForms)
    };
    const std::string decimal = report({"8", "16807", "2147483647"});
    const std::vector<std::vector<std::string>> forms = {
-      {"8", "16807", "2^31-1"},         {"0x8", "0x41A7", "0x7FFFFFFF"},
-      {" 8 ", "+16807", "2^31-0x1"},    {"8", "7^5", "2^0x1F-1"},
-      {"8", "16807", "\t2147483647\n"},
+      {"8", "16807", "2^31-1"}, {"0x8", "0x41A7", "0x7FFFFFFF"},  {" 8 ", "+16807", "2^31-0x1"},
+      {"8", "7^5", "2^0x1F-1"}, {"8", "16807", "\t2147483647\n"},
    };
    for (const auto& f : forms)
       EXPECT_EQ(report(f), decimal) << f[0] << " " << f[1] << " " << f[2];

@@ -25,17 +25,6 @@ std::vector<std::string> Search(std::vector<std::string> options, const std::str
    return options;
 }
 
-// What two runs of one search write alike: the report without its
-// checkpoint lines and CPU seconds.
-std::string Comparable(const std::string& text)
-{
-   std::string out;
-   for (const std::string& line : Lines(text))
-      if (line.rfind("checkpoint\t", 0) != 0)
-         out += line + "\n";
-   return WithoutSeconds(out, HuntReportSeconds);
-}
-
 std::string LastLine(const std::string& text)
 {
    std::vector<std::string> lines = Lines(text);
@@ -138,7 +127,7 @@ TEST(LongSearch, InterruptedAndResumedSearchesEndAsOneRun)
          ProgramRun run = RunProgram(args, dir);
          EXPECT_EQ(run.status, 0) << name << ": " << run.err;
       }
-      EXPECT_EQ(Comparable(ReadFile(report)), Comparable(Reference())) << name;
+      EXPECT_EQ(ComparableHuntReport(ReadFile(report)), ComparableHuntReport(Reference())) << name;
    }
 }
 
@@ -162,13 +151,13 @@ TEST(LongSearch, ResumeTakesACheckpointAndRefusesTheRest)
    Write(dir + "/r.txt", cut + "\n");
    ProgramRun run = RunProgram({GRIDHUNT_PATH, "--resume", "r.txt"}, dir);
    EXPECT_EQ(run.status, 0) << run.err;
-   EXPECT_EQ(Comparable(ReadFile(dir + "/r.txt")), Comparable(whole));
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), ComparableHuntReport(whole));
    // Where the last checkpoint is followed by a half-written line, that
    // line is work to redo.
    Write(dir + "/r.txt", cut + "\ntime\t0\tn\t47");
    run = RunProgram({GRIDHUNT_PATH, "-j", "3", "--resume", "r.txt"}, dir);
    EXPECT_EQ(run.status, 0) << run.err;
-   EXPECT_EQ(Comparable(ReadFile(dir + "/r.txt")), Comparable(whole));
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), ComparableHuntReport(whole));
 
    struct Case {
       const char* what;
@@ -252,7 +241,7 @@ TEST(LongSearch, ClosedStandardOutputIsAFailure)
    EXPECT_EQ(LastLine(ReadFile(dir + "/r.txt")).rfind("checkpoint\t", 0), 0u);
    run = RunProgram({GRIDHUNT_PATH, "-j", "2", "--resume", "r.txt"}, dir);
    EXPECT_EQ(run.status, 0) << run.err;
-   EXPECT_EQ(Comparable(ReadFile(dir + "/r.txt")), Comparable(Reference()));
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), ComparableHuntReport(Reference()));
 
    // gridmeter, started once its reader has gone, writes its whole report.
    run = RunProgram({"/bin/bash", "-c",

@@ -19,20 +19,6 @@ using namespace NTL;
 
 namespace {
 
-struct Logged {
-   ZZ position, multiplier;
-   double merit;
-   bool operator==(const Logged& o) const
-   {
-      return position == o.position && multiplier == o.multiplier && merit == o.merit;
-   }
-};
-
-void PrintTo(const Logged& l, std::ostream* out)
-{
-   *out << "n=" << l.position << " a=" << l.multiplier << " merit=" << l.merit;
-}
-
 std::vector<Logged> RunScan(const HuntSetup& setup, const HuntSettings& s, long jobs, bool abandon)
 {
    std::unique_ptr<CandidateSource> source = MakeSource(setup, s, s.first, s.last);

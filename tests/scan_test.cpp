@@ -19,21 +19,6 @@ using namespace NTL;
 
 namespace {
 
-// One improvement as the scan reports it.
-struct Logged {
-   ZZ position, multiplier;
-   double merit;
-   bool operator==(const Logged& o) const
-   {
-      return position == o.position && multiplier == o.multiplier && merit == o.merit;
-   }
-};
-
-void PrintTo(const Logged& l, std::ostream* out)
-{
-   *out << "e=" << l.position << " a=" << l.multiplier << " merit=" << l.merit;
-}
-
 struct Outcome {
    std::vector<Logged> lines;
    std::vector<ZZ> progress;

@@ -1,3 +1,4 @@
+#include "FplllReference.h"
 #include "Support.h"
 #include "lattice/NormTables.h"
 #include "lattice/ShortestVector.h"
@@ -6,7 +7,6 @@
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>
 
-#include <fplll.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,37 +29,6 @@ std::string Case(const ZZ& m, const ZZ& a, long t)
    std::ostringstream s;
    s << "m=" << m << " a=" << a << " t=" << t;
    return s.str();
-}
-
-// Squared length of a shortest vector by fplll's proved enumeration, on the
-// basis of DualBasis with column 0 reduced mod m (the same lattice).
-ZZ FplllSquare(const ZZ& m, const ZZ& a, long t)
-{
-   Mat<ZZ> B = DualBasis(m, a % m, t);
-   fplll::ZZ_mat<mpz_t> A(t, t);
-   for (long i = 0; i < t; i++)
-      for (long j = 0; j < t; j++) {
-         ZZ x = i > 0 && j == 0 ? B[i][j] % m : B[i][j];
-         std::ostringstream s;
-         s << x;
-         mpz_set_str(A[i][j].get_data(), s.str().c_str(), 10);
-      }
-   fplll::lll_reduction(A);
-   std::vector<fplll::Z_NR<mpz_t>> coord;
-   EXPECT_EQ(fplll::shortest_vector(A, coord, fplll::SVPM_PROVED), 0);
-   mpz_t v, s;
-   mpz_inits(v, s, nullptr);
-   for (long j = 0; j < t; j++) {
-      mpz_set_ui(v, 0);
-      for (long i = 0; i < t; i++)
-         mpz_addmul(v, coord[i].get_data(), A[i][j].get_data());
-      mpz_addmul(s, v, v);
-   }
-   char* text = mpz_get_str(nullptr, 10, s);
-   ZZ square = Z(text);
-   free(text);
-   mpz_clears(v, s, nullptr);
-   return square;
 }
 
 // Minimum over every nonzero lattice vector in the box |x_i| <= r.
@@ -188,7 +157,7 @@ TEST(ExactShortestSquare, AgreesWithFplllProvedEnumeration)
       ZZ m = RandomModulus(rng);
       ZZ a = RandomBelow(rng, m);
       long t = 2 + rng() % 11;
-      ZZ expect = FplllSquare(m, a, t);
+      ZZ expect = FplllDualSquare(m, a, t);
       ASSERT_EQ(ExactShortestSquare(m, a, t), expect) << Case(m, a, t);
    }
 }
