@@ -4,6 +4,7 @@
 #include "run/ParseNumber.h"
 #include "run/Text.h"
 #include "search/Draws.h"
+#include "search/HuntSetup.h"
 
 using namespace NTL;
 
@@ -159,4 +160,37 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    for (int i = first; i < argc; i++)
       o.positional.push_back(argv[i]);
    return true;
+}
+
+bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const ZZ& m,
+                const Vec<ZZ>& factors, std::string& error)
+{
+   s.dims = o.dims;
+   s.exact = o.exact;
+   s.mcg = o.mcg;
+   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.bits;
+   s.space = o.given[Sample] ? HuntSpace::Sample : range ? HuntSpace::Range : HuntSpace::Exponents;
+   if (s.space != HuntSpace::Exponents) {
+      s.min = o.bits ? power2_ZZ(o.bits - 1) : o.given[MinMultiplier] ? o.minMultiplier : ZZ(1);
+      s.max = o.bits ? power2_ZZ(o.bits) - 1 : o.given[MaxMultiplier] ? o.maxMultiplier : m - 1;
+   }
+   if (s.space == HuntSpace::Sample)
+      s.seeds = {o.seed};
+   if (!PrepareHunt(setup, m, factors, s, error))
+      return false;
+   const ZZ size = SpaceSize(setup, s);
+   s.first = o.first;
+   s.last = s.space == HuntSpace::Sample                    ? o.sample
+            : s.space == HuntSpace::Range && !o.given[Last] ? size
+                                                            : o.last;
+   const std::string what = s.space == HuntSpace::Exponents
+                               ? "m-1 = " + Text(size)
+                               : "the " + Text(size) + " multipliers of the range";
+   if (o.given[First] && s.first > size)
+      error = "--first " + Text(s.first) + " is above " + what;
+   else if (o.given[Last] && s.last > size)
+      error = "--last " + Text(s.last) + " is above " + what;
+   else if (s.first > s.last)
+      error = "--first " + Text(s.first) + " is above the last index, " + Text(s.last);
+   return error.empty();
 }

@@ -3,7 +3,9 @@
 #ifndef GRID_SEARCH_HUNT_OPTIONS_H
 #define GRID_SEARCH_HUNT_OPTIONS_H
 
+#include "format/HuntReport.h"
 #include "run/Options.h"
+#include "search/HuntSetup.h"
 
 #include <NTL/ZZ.h>
 
@@ -54,5 +56,13 @@ extern const std::vector<OptionSpec> HuntOptionTable;
 
 // Fills options from argv; on a bad option returns false with the message.
 bool ParseHuntOptions(HuntOptions& options, std::string& error, int argc, char* argv[]);
+
+// The settings a search's options ask for, with the setup prepared for them;
+// false with the reason.  A range's positions default to all of it; the
+// exponents keep their default range, which may pass m - 1 on a small prime,
+// as it always has.  A range of positions without an admissible candidate is
+// kept: it is a shard like any other, and its report merges.
+bool SettleHunt(HuntSettings& settings, HuntSetup& setup, const HuntOptions& options,
+                const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors, std::string& error);
 
 #endif

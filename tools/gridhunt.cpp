@@ -23,44 +23,6 @@ using namespace NTL;
 
 namespace {
 
-// The space and positions the options ask for.  A range's positions default
-// to all of it; the exponents keep their default range, which may pass
-// m - 1 on a small prime, as it always has.  A range of positions without an
-// admissible candidate is kept: it is a shard like any other, and its report
-// merges.
-void Settle(HuntJob& job, const HuntOptions& o, const ZZ& m, const Vec<ZZ>& factors)
-{
-   HuntSettings& s = job.settings;
-   s.dims = o.dims;
-   s.exact = o.exact;
-   s.mcg = o.mcg;
-   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.bits;
-   s.space = o.given[Sample] ? HuntSpace::Sample : range ? HuntSpace::Range : HuntSpace::Exponents;
-   if (s.space != HuntSpace::Exponents) {
-      s.min = o.bits ? power2_ZZ(o.bits - 1) : o.given[MinMultiplier] ? o.minMultiplier : ZZ(1);
-      s.max = o.bits ? power2_ZZ(o.bits) - 1 : o.given[MaxMultiplier] ? o.maxMultiplier : m - 1;
-   }
-   if (s.space == HuntSpace::Sample)
-      s.seeds = {o.seed};
-   std::string error;
-   if (!PrepareHunt(job.setup, m, factors, s, error))
-      Fatal(error);
-   const ZZ size = SpaceSize(job.setup, s);
-   s.first = o.first;
-   s.last = s.space == HuntSpace::Sample                    ? o.sample
-            : s.space == HuntSpace::Range && !o.given[Last] ? size
-                                                            : o.last;
-   const std::string what = s.space == HuntSpace::Exponents
-                               ? "m-1 = " + Text(size)
-                               : "the " + Text(size) + " multipliers of the range";
-   if (o.given[First] && s.first > size)
-      Fatal("--first " + Text(s.first) + " is above " + what);
-   if (o.given[Last] && s.last > size)
-      Fatal("--last " + Text(s.last) + " is above " + what);
-   if (s.first > s.last)
-      Fatal("--first " + Text(s.first) + " is above the last index, " + Text(s.last));
-}
-
 void usage()
 {
    ConsoleLine("gridhunt <output-file-name> <modul> <prime factors of modul-1>");
@@ -149,7 +111,8 @@ int main(int argc, char* argv[])
    Vec<ZZ> factors;
    for (size_t i = 2; i < args.size(); i++)
       factors.append(NumberArgument("factor", args[i]));
-   Settle(job, options, m, factors);
+   if (!SettleHunt(job.settings, job.setup, options, m, factors, error))
+      Fatal(error);
    job.report = args[0];
    RunHunt(job);
    return 0;
