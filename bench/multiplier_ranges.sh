@@ -9,6 +9,7 @@
 # search (2^29 candidates: tens of minutes, and a report of several GB in
 # TMPDIR, deleted at the end), WHOLE = both the MCG search as well (2^28).
 set -euo pipefail
+shopt -s inherit_errexit
 hunt="${1:-build/gridhunt}"
 runs="${2:-3}"
 jobs="${3:-$(nproc)}"
@@ -26,9 +27,10 @@ measure() {
    local start end
    start="$(date +%s.%N)"
    (
-      "$hunt" "$@" >/dev/null
+      "$hunt" "$@" >"$tmp/out"
       times >"$tmp/times"
    )
+   grep -q "^total time elapsed" "$tmp/out" || { echo "failed: $hunt $*" >&2; exit 1; }
    end="$(date +%s.%N)"
    local user sys
    read -r user sys < <(sed -n 2p "$tmp/times")
@@ -70,11 +72,27 @@ density() {
 # 1. Per candidate: every integer of a range is a candidate (the primitive
 # root test comes only before an improvement is kept), of the exponents only
 # those coprime to m - 1. Each modulus and mode runs, at about the same number
-# of candidates, the exponents from 1, the exponents from far into 1..m-1,
-# and a range of multipliers from far into 1..m-1; the sizes are per job.
+# of candidates (the sizes are per job): the exponents from 1; the exponents
+# and a range of multipliers from far into 1..m-1; and, seeded with the best
+# multiplier a0 = g^e0 of those far exponents, the exponents from e0 and the
+# range from a0, which both judge nearly every candidate against the bound of
+# a0 from the start.
 #      modulus             far                  estimate exact   primes of m - 1
 cases=("2147483647          1000000000           400000   1600000 2 3 7 11 31 151 331"
    "2305843009213693951 1000000000000000000  120000   700000  2 3 5 7 11 13 31 41 61 151 331 1321")
+# The median wall and CPU times and the CPU microseconds per candidate of a
+# run of count candidates.
+timed() {
+   local count="$1" r w u
+   shift
+   r="$(medians -j "$jobs" "${x[@]}" "$@")"
+   read -r w u <<<"$r"
+   echo "$w $u $(calc "$u / $count * 10^6")"
+}
+row() {   # label, count, wall, cpu, per candidate, reference per candidate
+   printf "%-7s %-8s %-26s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$1" "$2" "$3" \
+      "$4" "$5" "$(calc "$3 * $jobs / $2 * 10^6")" "$(calc "$5 / $6")"
+}
 echo "per candidate: $jobs jobs, dimensions 2..8, median of $runs runs;" \
    "cpu = user + system time of all threads"
 printf "%-7s %-8s %-26s %10s %8s %8s %10s %10s %6s\n" modulus mode search candidates \
@@ -87,36 +105,41 @@ for c in "${cases[@]}"; do
    for mode in estimate exact; do
       if [ "$mode" = exact ]; then n=$((size_exact * jobs)); x=(--exact); else n=$((size_est * jobs)); x=(); fi
       e="$(calc "$n / $share" | xargs printf "%.0f")"   # about n coprime exponents
-      base="" f="$(short "$far")"
-      for search in from-1 far range; do
-         case "$search" in
-            from-1)
-               args=(--last "$e" /dev/null "$m" "${factors[@]}")
-               label="e = 1..$e"
-               count="$(coprime 1 "$e" "${factors[@]}")" ;;
-            far)
-               args=(--first "$far" --last "$((far + e - 1))" /dev/null "$m" "${factors[@]}")
-               label="e = $f + 0..$((e - 1))"
-               count="$(coprime "$far" "$((far + e - 1))" "${factors[@]}")" ;;
-            range)
-               args=(--min-multiplier "$far" --max-multiplier "$((far + n - 1))" /dev/null "$m")
-               label="a = $f + 0..$((n - 1))"
-               count="$n" ;;
-         esac
-         read -r w u <<<"$(medians -j "$jobs" "${x[@]}" "${args[@]}")"
-         per="$(calc "$u / $count * 10^6")"
-         [ -n "$base" ] || base="$per"
-         printf "%-7s %-8s %-26s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$label" \
-            "$count" "$w" "$u" "$per" "$(calc "$w * $jobs / $count * 10^6")" "$(calc "$per / $base")"
-         [ "$search" != far ] || far_per="$per"
-      done
-      printf "%-7s %-8s range / far exponents: %.2f; per primitive root (share %.4f) %.2f\n" \
-         "$name" "$mode" "$(calc "$per / $far_per")" "$share" "$(calc "$per / $far_per / $share")"
+      f="$(short "$far")"
+      k1="$(coprime 1 "$e" "${factors[@]}")"
+      t1="$(timed "$k1" --last "$e" /dev/null "$m" "${factors[@]}")"
+      kf="$(coprime "$far" "$((far + e - 1))" "${factors[@]}")"
+      tf="$(timed "$kf" --first "$far" --last "$((far + e - 1))" "$tmp/far" "$m" "${factors[@]}")"
+      ta="$(timed "$n" --min-multiplier "$far" --max-multiplier "$((far + n - 1))" /dev/null "$m" \
+         "${factors[@]}")"
+      # The seed: the best improvement of the far exponents whose range fits below m.
+      a0="" e0=""
+      while read -r what _ nn pos _ l _; do
+         [ "$what" = time ] && [ "$nn" = n ] && [ "$l" -le $((m - n)) ] && a0="$l" e0="$pos"
+      done <"$tmp/far"
+      ks="$(coprime "$e0" "$((e0 + e - 1))" "${factors[@]}")"
+      ts="$(timed "$ks" --first "$e0" --last "$((e0 + e - 1))" /dev/null "$m" "${factors[@]}")"
+      tr="$(timed "$n" --min-multiplier "$a0" --max-multiplier "$((a0 + n - 1))" /dev/null "$m" \
+         "${factors[@]}")"
+      read -r _ _ pf <<<"$tf"
+      read -r _ _ ps <<<"$ts"
+      row "e = 1..$e" "$k1" $t1 "$pf"
+      row "e = $f + 0..$((e - 1))" "$kf" $tf "$pf"
+      row "a = $f + 0..$((n - 1))" "$n" $ta "$pf"
+      row "e = e0 + 0..$((e - 1))" "$ks" $ts "$ps"
+      row "a = a0 + 0..$((n - 1))" "$n" $tr "$ps"
+      printf "%-7s %-8s seeds: a0 = %s = g^e0, e0 = %s\n" "$name" "$mode" "$a0" "$e0"
    done
 done
-echo "ratio: against the exponents from 1. The exponents from 1 begin with a few tiny"
-echo "multipliers (g^e < m for e < log_g m) and every run begins with no bound, so only"
-echo "the far rows compare like with like: random-looking multipliers, the same count"
+echo "ratio: per candidate, the first three rows against the far exponents, the last two"
+echo "against the seeded exponents. A run begins with no bound, which then rises with the"
+echo "best of the admissible candidates seen: every exponent counted is admissible, but only"
+printf "a share of %s (2^31-1) and %s (2^61-1) of the range's integers are primitive roots,\n" \
+   "$(density 2 3 7 11 31 151 331 | xargs printf "%.3f")" \
+   "$(density 2 3 5 7 11 13 31 41 61 151 331 1321 | xargs printf "%.3f")"
+echo "so the unseeded range runs under a lower bound. The seeded pair starts both at the same"
+echo "bound, the far exponents' best multiplier; the exponents from 1 begin with a few tiny"
+echo "multipliers (g^e < m for e < log_g m), cheap to reject."
 
 # 2. The exact search of the 32-bit multipliers modulo 2^64: a = 1 mod 4 (LCG,
 # 2^29 candidates) and, with --mcg, a = 5 mod 8 on the lattice of 2^62 (2^28).
@@ -125,7 +148,9 @@ echo "the far rows compare like with like: random-looking multipliers, the same 
 # stretches start at 0, 1/4, 1/2 and 3/4 of the range.
 stretch() {   # gridhunt's options: wall, cpu, improvements, the best and its merit
    local report="$tmp/report" w u
-   read -r w u <<<"$(measure -j "$jobs" "$@" "$report" 2^64)"
+   local r
+   r="$(measure -j "$jobs" "$@" "$report" 2^64)"
+   read -r w u <<<"$r"
    echo "$w $u $(awk '$1 == "time" && $3 == "n"' "$report" | wc -l) $(tail -n 1 "$report" | cut -f 4,5)"
    rm -f "$report"
 }
@@ -138,8 +163,8 @@ for gen in lcg mcg; do
    sw=0 su=0
    for q in 0 1 2 3; do
       first=$((q * total / 4 + 1))
-      read -r w u k a merit <<<"$(stretch "${g[@]}" --exact --bits 32 --first "$first" \
-         --last "$((first + part - 1))")"
+      r="$(stretch "${g[@]}" --exact --bits 32 --first "$first" --last "$((first + part - 1))")"
+      read -r w u k a merit <<<"$r"
       printf "%-4s %-22s %9.2f %9.1f %10.2f %12d %11s %9s\n" "$gen" "$first + 0..$((part - 1))" \
          "$w" "$u" "$(calc "$u / $part * 10^6")" "$k" "$a" "$merit"
       sw="$(calc "$sw + $w")" su="$(calc "$su + $u")"
@@ -148,7 +173,8 @@ for gen in lcg mcg; do
       "1..$total" "$(calc "$sw / (4 * $part) * $total")" "$(calc "$su / (4 * $part) * $total")" \
       "$(calc "$su / (4 * $part) * 10^6")"
    if [ "$whole" = whole ] && [ "$gen" = lcg ] || [ "$whole" = both ]; then
-      read -r w u k a merit <<<"$(stretch "${g[@]}" --exact --bits 32 --last "$total")"
+      r="$(stretch "${g[@]}" --exact --bits 32 --last "$total")"
+      read -r w u k a merit <<<"$r"
       printf "%-4s %-22s %9.0f %9.0f %10.2f %12d %11s %9s\n" "$gen" "1..$total (whole)" "$w" "$u" \
          "$(calc "$u / $total * 10^6")" "$k" "$a" "$merit"
    fi
