@@ -21,8 +21,16 @@ struct MergeOptions {
 
 inline MergeOptions MergeOptionsOf(const HuntOptions& o)
 {
-   HuntSettings given{o.first, o.last, o.dims, o.exact};
-   return {given, o.given[First], o.given[Last], o.given[Dims], o.given[Exact]};
+   MergeOptions m;
+   m.settings.first = o.first;
+   m.settings.last = o.last;
+   m.settings.dims = o.dims;
+   m.settings.exact = o.exact;
+   m.first = o.given[First];
+   m.last = o.given[Last];
+   m.dims = o.given[Dims];
+   m.exact = o.given[Exact];
+   return m;
 }
 
 // Reads and checks every shard: distinct regular files, none of them out,

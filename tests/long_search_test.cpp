@@ -101,8 +101,9 @@ TEST(LongSearch, InterruptedAndResumedSearchesEndAsOneRun)
          long last = (long) lines.size() - 1;
          while (last > 0 && lines[last].rfind("checkpoint\t", 0) != 0)
             last--;
-         if (sig != SIGKILL)
+         if (sig != SIGKILL) {
             EXPECT_EQ(last, (long) lines.size() - 1) << name << ": the last line is no checkpoint";
+         }
          std::smatch at, line;
          ASSERT_TRUE(std::regex_match(lines[last], line,
                                       std::regex("checkpoint\t[0-9]+\tthrough\t([0-9]+)"
