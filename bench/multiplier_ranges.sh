@@ -72,74 +72,98 @@ density() {
 # 1. Per candidate: every integer of a range is a candidate (the primitive
 # root test comes only before an improvement is kept), of the exponents only
 # those coprime to m - 1. Each modulus and mode runs, at about the same number
-# of candidates (the sizes are per job): the exponents from 1; the exponents
-# and a range of multipliers from far into 1..m-1; and, seeded with the best
-# multiplier a0 = g^e0 of those far exponents, the exponents from e0 and the
-# range from a0, which both judge nearly every candidate against the bound of
-# a0 from the start.
-#      modulus             far                  estimate exact   primes of m - 1
-cases=("2147483647          1000000000           400000   1600000 2 3 7 11 31 151 331"
-   "2305843009213693951 1000000000000000000  120000   700000  2 3 5 7 11 13 31 41 61 151 331 1321")
-# The median wall and CPU times and the CPU microseconds per candidate of a
-# run of count candidates.
-timed() {
-   local count="$1" r w u
-   shift
-   r="$(medians -j "$jobs" "${x[@]}" "$@")"
-   read -r w u <<<"$r"
-   echo "$w $u $(calc "$u / $count * 10^6")"
-}
+# of candidates (the sizes are per job):
+#  - the exponents from 1 (median of RUNS runs);
+#  - the exponents, and a range of multipliers, from each of RUNS starts spread
+#    over 1..m-1, the times summed: a run's bound rises with the best of its
+#    admissible candidates, a matter of luck as much as of the search, and the
+#    spread evens the luck out. The starts are frac(i phi) (m-1), i = 1..RUNS,
+#    phi the golden ratio: a range near a fraction p/q of m with a small q
+#    (m/2, m/4, ...) is made of poor multipliers (x1 + a x2 = 0 mod m has the
+#    short solution x2 = q), whose low bound lets every one of them run through
+#    all dimensions: several times the cost per candidate, like the tiny
+#    multipliers at the start of 1..m-1;
+#  - seeded with the best multiplier a0 = g^e0 of those far exponents, the
+#    exponents from e0 and the range from a0 (median of RUNS runs), which judge
+#    nearly every candidate against the same bound, a0's, from the start.
+#      modulus             estimate exact   primes of m - 1
+cases=("2147483647          400000   1600000 2 3 7 11 31 151 331"
+   "2305843009213693951 120000   700000  2 3 5 7 11 13 31 41 61 151 331 1321")
+# Wall, CPU, and CPU microseconds per candidate of count candidates.
+per() { echo "$2 $3 $(calc "$3 / $1 * 10^6")"; }
 row() {   # label, count, wall, cpu, per candidate, reference per candidate
-   printf "%-7s %-8s %-26s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$1" "$2" "$3" \
+   printf "%-7s %-8s %-22s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$1" "$2" "$3" \
       "$4" "$5" "$(calc "$3 * $jobs / $2 * 10^6")" "$(calc "$5 / $6")"
 }
-echo "per candidate: $jobs jobs, dimensions 2..8, median of $runs runs;" \
+echo "per candidate: $jobs jobs, dimensions 2..8, RUNS = $runs;" \
    "cpu = user + system time of all threads"
-printf "%-7s %-8s %-26s %10s %8s %8s %10s %10s %6s\n" modulus mode search candidates \
+printf "%-7s %-8s %-22s %10s %8s %8s %10s %10s %6s\n" modulus mode search candidates \
    "wall [s]" "cpu [s]" "us (cpu)" "us (wall)" ratio
 for c in "${cases[@]}"; do
-   read -r m far size_est size_exact primes <<<"$c"
+   read -r m size_est size_exact primes <<<"$c"
    read -r -a factors <<<"$primes"
    name="2^$(calc "l($m + 1) / l(2)" | xargs printf "%.0f")-1"
    share="$(density "${factors[@]}")"
+   starts=()
+   for i in $(seq "$runs"); do
+      starts+=("$(echo "scale = 40; f = $i * (1 + sqrt(5)) / 2; scale = 0; f = f - f / 1
+         f * ($m - 1) / 1" | bc)")
+   done
    for mode in estimate exact; do
       if [ "$mode" = exact ]; then n=$((size_exact * jobs)); x=(--exact); else n=$((size_est * jobs)); x=(); fi
       e="$(calc "$n / $share" | xargs printf "%.0f")"   # about n coprime exponents
-      f="$(short "$far")"
+      for i in "${!starts[@]}"; do   # room for the stretch below m
+         [ "${starts[i]}" -lt $((m - 1 - e)) ] || starts[i]=$((m - 1 - e))
+      done
       k1="$(coprime 1 "$e" "${factors[@]}")"
-      t1="$(timed "$k1" --last "$e" /dev/null "$m" "${factors[@]}")"
-      kf="$(coprime "$far" "$((far + e - 1))" "${factors[@]}")"
-      tf="$(timed "$kf" --first "$far" --last "$((far + e - 1))" "$tmp/far" "$m" "${factors[@]}")"
-      ta="$(timed "$n" --min-multiplier "$far" --max-multiplier "$((far + n - 1))" /dev/null "$m" \
-         "${factors[@]}")"
-      # The seed: the best improvement of the far exponents whose range fits below m.
-      a0="" e0=""
-      while read -r what _ nn pos _ l _; do
-         [ "$what" = time ] && [ "$nn" = n ] && [ "$l" -le $((m - n)) ] && a0="$l" e0="$pos"
-      done <"$tmp/far"
+      r="$(medians -j "$jobs" "${x[@]}" --last "$e" /dev/null "$m" "${factors[@]}")"
+      t1="$(per "$k1" $r)"
+      kf=0 wf=0 uf=0 wa=0 ua=0 seed=""
+      for s in "${starts[@]}"; do
+         kf=$((kf + $(coprime "$s" "$((s + e - 1))" "${factors[@]}")))
+         r="$(measure -j "$jobs" "${x[@]}" --first "$s" --last "$((s + e - 1))" "$tmp/far" "$m" \
+            "${factors[@]}")"
+         read -r w u <<<"$r"
+         wf="$(calc "$wf + $w")" uf="$(calc "$uf + $u")"
+         r="$(measure -j "$jobs" "${x[@]}" --min-multiplier "$s" --max-multiplier "$((s + n - 1))" \
+            /dev/null "$m" "${factors[@]}")"
+         read -r w u <<<"$r"
+         wa="$(calc "$wa + $w")" ua="$(calc "$ua + $u")"
+         # The best improvement of these exponents whose range fits below m.
+         while read -r what _ nn pos _ l merit; do
+            [ "$what" = time ] && [ "$nn" = n ] && [ "$l" -le $((m - n)) ] && best="$merit $l $pos"
+         done <"$tmp/far"
+         seed="$(printf "%s\n" "$seed" "$best" | sort -g | tail -n 1)"
+      done
+      tf="$(per "$kf" "$wf" "$uf")"
+      ta="$(per $((n * runs)) "$wa" "$ua")"
+      read -r _ a0 e0 <<<"$seed"
       ks="$(coprime "$e0" "$((e0 + e - 1))" "${factors[@]}")"
-      ts="$(timed "$ks" --first "$e0" --last "$((e0 + e - 1))" /dev/null "$m" "${factors[@]}")"
-      tr="$(timed "$n" --min-multiplier "$a0" --max-multiplier "$((a0 + n - 1))" /dev/null "$m" \
+      r="$(medians -j "$jobs" "${x[@]}" --first "$e0" --last "$((e0 + e - 1))" /dev/null "$m" \
          "${factors[@]}")"
+      ts="$(per "$ks" $r)"
+      r="$(medians -j "$jobs" "${x[@]}" --min-multiplier "$a0" --max-multiplier "$((a0 + n - 1))" \
+         /dev/null "$m" "${factors[@]}")"
+      tr="$(per "$n" $r)"
       read -r _ _ pf <<<"$tf"
       read -r _ _ ps <<<"$ts"
       row "e = 1..$e" "$k1" $t1 "$pf"
-      row "e = $f + 0..$((e - 1))" "$kf" $tf "$pf"
-      row "a = $f + 0..$((n - 1))" "$n" $ta "$pf"
+      row "e = far + 0..$((e - 1))" "$kf" $tf "$pf"
+      row "a = far + 0..$((n - 1))" $((n * runs)) $ta "$pf"
       row "e = e0 + 0..$((e - 1))" "$ks" $ts "$ps"
       row "a = a0 + 0..$((n - 1))" "$n" $tr "$ps"
-      printf "%-7s %-8s seeds: a0 = %s = g^e0, e0 = %s\n" "$name" "$mode" "$a0" "$e0"
+      printf "%-7s %-8s a0 = %s = g^e0, e0 = %s\n" "$name" "$mode" "$a0" "$e0"
    done
+   printf "%-7s far = %s\n" "$name" "${starts[*]}"
 done
 echo "ratio: per candidate, the first three rows against the far exponents, the last two"
-echo "against the seeded exponents. A run begins with no bound, which then rises with the"
-echo "best of the admissible candidates seen: every exponent counted is admissible, but only"
-printf "a share of %s (2^31-1) and %s (2^61-1) of the range's integers are primitive roots,\n" \
+echo "against the seeded exponents. Every exponent counted is admissible, but only a share"
+printf "of %s (2^31-1) and %s (2^61-1) of a range's integers are primitive roots, so the\n" \
    "$(density 2 3 7 11 31 151 331 | xargs printf "%.3f")" \
    "$(density 2 3 5 7 11 13 31 41 61 151 331 1321 | xargs printf "%.3f")"
-echo "so the unseeded range runs under a lower bound. The seeded pair starts both at the same"
-echo "bound, the far exponents' best multiplier; the exponents from 1 begin with a few tiny"
-echo "multipliers (g^e < m for e < log_g m), cheap to reject."
+echo "unseeded range's bound rises more slowly: its best is the best of fewer admissible"
+echo "multipliers. The seeded pair removes that difference; the exponents from 1 begin with"
+echo "a few tiny multipliers (g^e < m for e < log_g m), cheap to reject."
 
 # 2. The exact search of the 32-bit multipliers modulo 2^64: a = 1 mod 4 (LCG,
 # 2^29 candidates) and, with --mcg, a = 5 mod 8 on the lattice of 2^62 (2^28).

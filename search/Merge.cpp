@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 
-
 using namespace NTL;
 
 // With disjoint shards, every improvement of the union is an improvement of
@@ -50,10 +49,14 @@ bool Refuse(std::string& error, const Shard& s, long line, const std::string& wh
    return Fail(error, s.file.path + (line > 0 ? ":" + Text(line) : "") + ": " + why);
 }
 
+// What the positions are: exponents, or the indices of a range.
+const char* positionWord = "exponent";
+
 // "exponent 5" or "exponents 5..9".
 std::string Exponents(const ZZ& from, const ZZ& to)
 {
-   return from == to ? "exponent " + Text(from) : "exponents " + Text(from) + ".." + Text(to);
+   const std::string word = positionWord;
+   return from == to ? word + " " + Text(from) : word + "s " + Text(from) + ".." + Text(to);
 }
 
 std::string InNoShard(const ZZ& from, const ZZ& to)
@@ -144,11 +147,11 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       const ZZ& e = h.position;
       Logged entry{h.seconds, e, h.multiplier, 0.0};
       if (e <= last.e)
-         return Refuse(error, s, h.number, "exponents out of order");
+         return Refuse(error, s, h.number, std::string(positionWord) + "s out of order");
       if (e < t.first || e > t.last)
          return Refuse(error, s, h.number,
-                       "exponent " + Text(e) + " is outside the range " + Text(t.first) + ".." +
-                          Text(t.last) + " of the search");
+                       std::string(positionWord) + " " + Text(e) + " is outside the range " +
+                          Text(t.first) + ".." + Text(t.last) + " of the search");
       ZZ a;
       if (!CandidateAt(a, setup, t, e) || entry.a != a)
          return Refuse(error, s, h.number,
@@ -264,6 +267,7 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
                                " search different multipliers; shards must agree");
    }
 
+   positionWord = shards[0].settings.space == HuntSpace::Exponents ? "exponent" : "position";
    std::vector<const Shard*> order;
    for (const Shard& s : shards)
       order.push_back(&s);
