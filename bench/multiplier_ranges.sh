@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # What a search over a range of multipliers costs per candidate, against the
 # search over the exponents of a primitive root at the same prime modulus
-# (median of RUNS runs, LLL estimates and --exact, dimensions 2..8), and the
-# exact search of the 32-bit LCG multipliers modulo 2^64, from a few
-# stretches of PART positions spread over the range, extrapolated to the whole.
+# (LLL estimates and --exact, dimensions 2..8, each run of about 1-3 s at 15
+# jobs), and the exact search of the 32-bit multipliers modulo 2^64, LCG and
+# MCG, from four stretches of PART positions spread over the range,
+# extrapolated to the whole.
 #   bash bench/multiplier_ranges.sh [GRIDHUNT] [RUNS] [JOBS] [PART] [WHOLE]
-# JOBS defaults to nproc, PART to 2^22; WHOLE = whole also runs the whole LCG
-# search (2^29 candidates: tens of minutes, and a report of several GB in
-# TMPDIR, deleted at the end), WHOLE = both the MCG search as well (2^28).
+# RUNS defaults to 3, JOBS to nproc, PART to 2^22 (at most a quarter of 2^28).
+# WHOLE = whole also runs the whole LCG search (2^29 candidates: some 13
+# minutes on 15 cores, and a report of 1.2 GB in TMPDIR, deleted at the end);
+# WHOLE = both the whole MCG search as well (2^28, about a minute).
+# Without WHOLE the script takes some 5 minutes on 15 cores.
 set -euo pipefail
 shopt -s inherit_errexit
 hunt="${1:-build/gridhunt}"
@@ -60,8 +63,6 @@ coprime() {
       echo "c($last, 0) - c($first - 1, 0)"
    } | BC_LINE_LENGTH=0 bc
 }
-# 10^k for a power of ten, else the number itself.
-short() { [[ "$1" =~ ^10*$ ]] && [ "$1" != 1 ] && echo "10^$((${#1} - 1))" || echo "$1"; }
 # The share of the integers coprime to m - 1: prod (1 - 1/p).
 density() {
    local q e="1"
@@ -89,11 +90,18 @@ density() {
 #      modulus             estimate exact   primes of m - 1
 cases=("2147483647          400000   1600000 2 3 7 11 31 151 331"
    "2305843009213693951 120000   700000  2 3 5 7 11 13 31 41 61 151 331 1321")
-# Wall, CPU, and CPU microseconds per candidate of count candidates.
-per() { echo "$2 $3 $(calc "$3 / $1 * 10^6")"; }
-row() {   # label, count, wall, cpu, per candidate, reference per candidate
-   printf "%-7s %-8s %-22s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$1" "$2" "$3" \
-      "$4" "$5" "$(calc "$3 * $jobs / $2 * 10^6")" "$(calc "$5 / $6")"
+# Count candidates and "wall cpu": "wall cpu" and the CPU microseconds per
+# candidate.
+per() {
+   local w u
+   read -r w u <<<"$2"
+   echo "$w $u $(calc "$u / $1 * 10^6")"
+}
+row() {   # label, count, "wall cpu per-candidate", reference per candidate
+   local w u p
+   read -r w u p <<<"$3"
+   printf "%-7s %-8s %-22s %10d %8.3f %8.2f %10.3f %10.3f %6.2f\n" "$name" "$mode" "$1" "$2" "$w" \
+      "$u" "$p" "$(calc "$w * $jobs / $2 * 10^6")" "$(calc "$p / $4")"
 }
 echo "per candidate: $jobs jobs, dimensions 2..8, RUNS = $runs;" \
    "cpu = user + system time of all threads"
@@ -117,7 +125,7 @@ for c in "${cases[@]}"; do
       done
       k1="$(coprime 1 "$e" "${factors[@]}")"
       r="$(medians -j "$jobs" "${x[@]}" --last "$e" /dev/null "$m" "${factors[@]}")"
-      t1="$(per "$k1" $r)"
+      t1="$(per "$k1" "$r")"
       kf=0 wf=0 uf=0 wa=0 ua=0 seed=""
       for s in "${starts[@]}"; do
          kf=$((kf + $(coprime "$s" "$((s + e - 1))" "${factors[@]}")))
@@ -135,23 +143,23 @@ for c in "${cases[@]}"; do
          done <"$tmp/far"
          seed="$(printf "%s\n" "$seed" "$best" | sort -g | tail -n 1)"
       done
-      tf="$(per "$kf" "$wf" "$uf")"
-      ta="$(per $((n * runs)) "$wa" "$ua")"
+      tf="$(per "$kf" "$wf $uf")"
+      ta="$(per $((n * runs)) "$wa $ua")"
       read -r _ a0 e0 <<<"$seed"
       ks="$(coprime "$e0" "$((e0 + e - 1))" "${factors[@]}")"
       r="$(medians -j "$jobs" "${x[@]}" --first "$e0" --last "$((e0 + e - 1))" /dev/null "$m" \
          "${factors[@]}")"
-      ts="$(per "$ks" $r)"
+      ts="$(per "$ks" "$r")"
       r="$(medians -j "$jobs" "${x[@]}" --min-multiplier "$a0" --max-multiplier "$((a0 + n - 1))" \
          /dev/null "$m" "${factors[@]}")"
-      tr="$(per "$n" $r)"
+      tr="$(per "$n" "$r")"
       read -r _ _ pf <<<"$tf"
       read -r _ _ ps <<<"$ts"
-      row "e = 1..$e" "$k1" $t1 "$pf"
-      row "e = far + 0..$((e - 1))" "$kf" $tf "$pf"
-      row "a = far + 0..$((n - 1))" $((n * runs)) $ta "$pf"
-      row "e = e0 + 0..$((e - 1))" "$ks" $ts "$ps"
-      row "a = a0 + 0..$((n - 1))" "$n" $tr "$ps"
+      row "e = 1..$e" "$k1" "$t1" "$pf"
+      row "e = far + 0..$((e - 1))" "$kf" "$tf" "$pf"
+      row "a = far + 0..$((n - 1))" $((n * runs)) "$ta" "$pf"
+      row "e = e0 + 0..$((e - 1))" "$ks" "$ts" "$ps"
+      row "a = a0 + 0..$((n - 1))" "$n" "$tr" "$ps"
       printf "%-7s %-8s a0 = %s = g^e0, e0 = %s\n" "$name" "$mode" "$a0" "$e0"
    done
    printf "%-7s far = %s\n" "$name" "${starts[*]}"
