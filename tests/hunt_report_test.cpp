@@ -90,6 +90,33 @@ TEST(HuntReport, SettingsAndCheckpointLinesRoundTrip)
    EXPECT_EQ(h.kind, HuntLine::Settings);
    EXPECT_TRUE(h.settings == s);
 
+   // The spaces of ranges and samples, a merged sample's seeds among them.
+   HuntSettings r;
+   r.first = 1;
+   r.last = 6000;
+   r.space = HuntSpace::Sample;
+   r.min = power2_ZZ(63);
+   r.max = power2_ZZ(64) - 1;
+   r.mcg = true;
+   r.seeds = {ZZ(1), ZZ(2), power2_ZZ(64) - 1};
+   const std::string sample = SettingsLine(r);
+   EXPECT_EQ(sample, "settings\tfirst\t1\tlast\t6000\tdims\t8\tmode\testimate\tspace\tsample\tmin\t"
+                     "9223372036854775808\tmax\t18446744073709551615\tgenerator\tmcg\tseed\t1,2,"
+                     "18446744073709551615");
+   h = ParseHuntLine(sample);
+   EXPECT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == r);
+   r.space = HuntSpace::Range;
+   r.mcg = false;
+   r.seeds.clear();
+   h = ParseHuntLine(SettingsLine(r));
+   EXPECT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == r);
+   const std::string head = "settings\tfirst\t1\tlast\t9\tdims\t8\tmode\texact\tspace\t";
+   for (const char* bad : {"cube\tmin\t1\tmax\t5", "range\tmin\t1", "sample\tmin\t1\tmax\t5",
+                           "sample\tmin\t1\tmax\t5\tseed\t1,,2", "range\tmin\t1\tmax\t5\tseed\t3"})
+      EXPECT_EQ(ParseHuntLine(head + bad).kind, HuntLine::Unknown) << bad;
+
    const std::string c =
       CheckpointLine(ZZ(79), ZZ(96002048), ZZ(16639067), ZZ(1355089539), 0.749724);
    EXPECT_EQ(c, "checkpoint\t79\tthrough\t96002048\tn\t16639067\tl\t1355089539\t0.749724");
