@@ -64,6 +64,8 @@ void RunHunt(HuntJob& job)
    spec.jobs = job.jobs;
 
    LiveProgress live;
+   if (settings.space != HuntSpace::Exponents)
+      live.unit = settings.space == HuntSpace::Range ? "multipliers" : "draws";
    StartLiveProgress(live, spec.last - spec.first + 1);
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {

@@ -52,8 +52,8 @@ void UpdateLiveProgress(LiveProgress& p, const ZZ& done, double best)
    double d = to_double(done), t = to_double(p.total);
    double rate = elapsed > 0 ? d / elapsed : 0;
    char line[256];
-   std::snprintf(line, sizeof line, "%s: %.0f of %.0f exponents (%.1f%%), %.0f/s, %s left, best %g",
-                 ToolName(), d, t, t > 0 ? 100 * d / t : 100.0, rate,
+   std::snprintf(line, sizeof line, "%s: %.0f of %.0f %s (%.1f%%), %.0f/s, %s left, best %g",
+                 ToolName(), d, t, p.unit, t > 0 ? 100 * d / t : 100.0, rate,
                  rate > 0 ? Duration((t - d) / rate).c_str() : "?", best);
    Put(std::string(Clear) + line);
    p.drawn = true;

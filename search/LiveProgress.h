@@ -11,6 +11,7 @@ struct LiveProgress {
    bool on = false;
    bool drawn = false;
    NTL::ZZ total;
+   const char* unit = "exponents";   // what is counted
    std::chrono::steady_clock::time_point start, shown;
 };
 
