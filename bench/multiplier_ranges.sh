@@ -21,48 +21,7 @@ whole="${5:-}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-calc() { echo "$*" | bc -l; }
-# Seconds as bash's times prints them (1m2.345s).
-seconds() { echo "$1" | awk -Fm '{sub("s", "", $2); print $1 * 60 + $2}'; }
-# One run: its wall time and its CPU time (user + system of all its threads).
-measure() {
-   local start end
-   start="$(date +%s.%N)"
-   (
-      "$hunt" "$@" >"$tmp/out"
-      times >"$tmp/times"
-   )
-   grep -q "^total time elapsed" "$tmp/out" || { echo "failed: $hunt $*" >&2; exit 1; }
-   end="$(date +%s.%N)"
-   local user sys
-   read -r user sys < <(sed -n 2p "$tmp/times")
-   echo "$(calc "$end - $start") $(calc "$(seconds "$user") + $(seconds "$sys")")"
-}
-# The median wall and CPU times of RUNS runs.
-medians() {
-   local i
-   for i in $(seq "$runs"); do measure "$@"; done >"$tmp/runs"
-   echo "$(cut -d' ' -f1 "$tmp/runs" | median) $(cut -d' ' -f2 "$tmp/runs" | median)"
-}
-
-# The exponents in first..last coprime to m - 1 (its primes in p[]), by
-# inclusion and exclusion: c(n, i) counts 1..n free of the primes from p[i].
-coprime() {
-   local first="$1" last="$2" i=0 q
-   shift 2
-   {
-      echo "scale = 0"
-      for q in "$@"; do echo "p[$i] = $q"; i=$((i + 1)); done
-      echo "k = $i"
-      echo "define c(n, i) {
-         if (n == 0) return 0
-         if (i == k) return n
-         return c(n, i + 1) - c(n / p[i], i + 1)
-      }"
-      echo "c($last, 0) - c($first - 1, 0)"
-   } | BC_LINE_LENGTH=0 bc
-}
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 # The share of the integers coprime to m - 1: prod (1 - 1/p).
 density() {
    local q e="1"
@@ -124,16 +83,16 @@ for c in "${cases[@]}"; do
          [ "${starts[i]}" -lt $((m - 1 - e)) ] || starts[i]=$((m - 1 - e))
       done
       k1="$(coprime 1 "$e" "${factors[@]}")"
-      r="$(medians -j "$jobs" "${x[@]}" --last "$e" /dev/null "$m" "${factors[@]}")"
+      r="$(medians "$hunt" -j "$jobs" "${x[@]}" --last "$e" /dev/null "$m" "${factors[@]}")"
       t1="$(per "$k1" "$r")"
       kf=0 wf=0 uf=0 wa=0 ua=0 seed=""
       for s in "${starts[@]}"; do
          kf=$((kf + $(coprime "$s" "$((s + e - 1))" "${factors[@]}")))
-         r="$(measure -j "$jobs" "${x[@]}" --first "$s" --last "$((s + e - 1))" "$tmp/far" "$m" \
+         r="$(measure "$hunt" -j "$jobs" "${x[@]}" --first "$s" --last "$((s + e - 1))" "$tmp/far" "$m" \
             "${factors[@]}")"
          read -r w u <<<"$r"
          wf="$(calc "$wf + $w")" uf="$(calc "$uf + $u")"
-         r="$(measure -j "$jobs" "${x[@]}" --min-multiplier "$s" --max-multiplier "$((s + n - 1))" \
+         r="$(measure "$hunt" -j "$jobs" "${x[@]}" --min-multiplier "$s" --max-multiplier "$((s + n - 1))" \
             /dev/null "$m" "${factors[@]}")"
          read -r w u <<<"$r"
          wa="$(calc "$wa + $w")" ua="$(calc "$ua + $u")"
@@ -147,10 +106,10 @@ for c in "${cases[@]}"; do
       ta="$(per $((n * runs)) "$wa $ua")"
       read -r _ a0 e0 <<<"$seed"
       ks="$(coprime "$e0" "$((e0 + e - 1))" "${factors[@]}")"
-      r="$(medians -j "$jobs" "${x[@]}" --first "$e0" --last "$((e0 + e - 1))" /dev/null "$m" \
+      r="$(medians "$hunt" -j "$jobs" "${x[@]}" --first "$e0" --last "$((e0 + e - 1))" /dev/null "$m" \
          "${factors[@]}")"
       ts="$(per "$ks" "$r")"
-      r="$(medians -j "$jobs" "${x[@]}" --min-multiplier "$a0" --max-multiplier "$((a0 + n - 1))" \
+      r="$(medians "$hunt" -j "$jobs" "${x[@]}" --min-multiplier "$a0" --max-multiplier "$((a0 + n - 1))" \
          /dev/null "$m" "${factors[@]}")"
       tr="$(per "$n" "$r")"
       read -r _ _ pf <<<"$tf"
@@ -181,7 +140,7 @@ echo "a few tiny multipliers (g^e < m for e < log_g m), cheap to reject."
 stretch() {   # gridhunt's options: wall, cpu, improvements, the best and its merit
    local report="$tmp/report" w u
    local r
-   r="$(measure -j "$jobs" "$@" "$report" 2^64)"
+   r="$(measure "$hunt" -j "$jobs" "$@" "$report" 2^64)"
    read -r w u <<<"$r"
    echo "$w $u $(awk '$1 == "time" && $3 == "n"' "$report" | wc -l) $(tail -n 1 "$report" | cut -f 4,5)"
    rm -f "$report"

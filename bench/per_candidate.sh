@@ -20,46 +20,7 @@ scale="${4:-1}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-calc() { echo "$*" | bc -l; }
-# Seconds as bash's times prints them (1m2.345s).
-seconds() { echo "$1" | awk -Fm '{sub("s", "", $2); print $1 * 60 + $2}'; }
-# One run of a program: its wall time and its CPU time (user + system).
-measure() {
-   local start end user sys
-   start="$(date +%s.%N)"
-   (
-      "$@" >"$tmp/out"
-      times >"$tmp/times"
-   )
-   end="$(date +%s.%N)"
-   grep -q "^total time elapsed" "$tmp/out" || { echo "failed: $*" >&2; exit 1; }
-   read -r user sys < <(sed -n 2p "$tmp/times")
-   echo "$(calc "$end - $start") $(calc "$(seconds "$user") + $(seconds "$sys")")"
-}
-# The median wall and CPU times of RUNS runs.
-medians() {
-   local i
-   for i in $(seq "$runs"); do measure "$@"; done >"$tmp/runs"
-   echo "$(cut -d' ' -f1 "$tmp/runs" | median) $(cut -d' ' -f2 "$tmp/runs" | median)"
-}
-# The exponents in 1..last coprime to m - 1 (its primes in p[]), by inclusion
-# and exclusion: c(n, i) counts 1..n free of the primes from p[i].
-coprime() {
-   local last="$1" i=0 q
-   shift
-   {
-      echo "scale = 0"
-      for q in "$@"; do echo "p[$i] = $q"; i=$((i + 1)); done
-      echo "k = $i"
-      echo "define c(n, i) {
-         if (n == 0) return 0
-         if (i == k) return n
-         return c(n, i + 1) - c(n / p[i], i + 1)
-      }"
-      echo "c($last, 0)"
-   } | BC_LINE_LENGTH=0 bc
-}
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 #      name    E         modulus and the primes of m - 1
 cases=("2^31-1  10000000 2147483647 2 3 7 11 31 151 331"
@@ -76,7 +37,7 @@ for mode in exact estimate; do
       read -r -a factors <<<"$primes"
       e=$((last / scale))
       [ "$e" -ge 1 ] || e=1
-      k="$(coprime "$e" "${factors[@]}")"
+      k="$(coprime 1 "$e" "${factors[@]}")"
       r="$(medians "$hunt" -j 1 "${x[@]}" --last "$e" "$tmp/report" "$m" "${factors[@]}")"
       read -r w u <<<"$r"
       printf "%-8s %-8s %10d %11d %9.3f %9.3f %13.4f\n" "$mode" "$name" "$e" "$k" "$w" "$u" \
@@ -102,7 +63,7 @@ for c in "${meters[@]}"; do
    printf "%-39s %s\n" "" "(0x$h mod m)"
 done
 # --version prints no "total time elapsed": time it by hand.
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
    start="$(date +%s.%N)"
    "$meter" --version >/dev/null
    end="$(date +%s.%N)"
