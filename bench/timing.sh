@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154
 # What the benchmark scripts share; sourced after they set tmp (a scratch
 # folder) and runs (how many runs a median takes).
 
