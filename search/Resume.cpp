@@ -27,6 +27,9 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    if (r.hasSettings && (s.first < 1 || s.first > s.last || s.last > SpaceSize(p.setup, s) ||
                          s.dims < 2 || s.dims > HermiteDims))
       return refuse(2, "settings no search of this modulus could have");
+   // Only a merge draws with several seeds, and a merge is never resumed.
+   if (s.space == HuntSpace::Sample && s.seeds.size() != 1)
+      return refuse(2, "a sample of several seeds is a merge, which cannot be resumed");
 
    // Every line up to the last checkpoint must be whole and in order.
    const long last = r.lastCheckpoint;

@@ -181,6 +181,15 @@ TEST(GridhuntRanges, SamplesMergeBySeed)
    want.push_back("time\t-\tl\t" + bestA + "\t" + best);
    EXPECT_EQ(Lines(ComparableHuntReport(ReadFile(dir + "/merged.txt"))), want);
 
+   // A merge's report, even cut short, is never resumed.
+   std::string merged = ReadFile(dir + "/merged.txt");
+   merged.erase(merged.rfind("time\t"));
+   std::ofstream(dir + "/cut-merge.txt") << merged;
+   ProgramRun resumed = Hunt(dir, {"--resume", "cut-merge.txt"});
+   EXPECT_EQ(resumed.status, 1);
+   EXPECT_EQ(resumed.err, "gridhunt: cut-merge.txt:2: a sample of several seeds is a merge, "
+                          "which cannot be resumed\n");
+
    ProgramRun twice = Hunt(dir, {"--merge", "again.txt", "one.txt", "six.txt"});
    EXPECT_EQ(twice.status, 1);
    EXPECT_EQ(twice.err, "gridhunt: one.txt and six.txt draw with the same seed 2\n");
