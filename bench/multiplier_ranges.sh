@@ -3,10 +3,10 @@
 # search over the exponents of a primitive root at the same prime modulus
 # (LLL estimates and --exact, dimensions 2..8, each run of about 1-3 s at 15
 # jobs), and the exact search of the 32-bit multipliers modulo 2^64, LCG and
-# MCG, from four stretches of PART positions spread over the range,
+# MCG, from four stretches of STRETCH positions spread over the range,
 # extrapolated to the whole.
-#   bash bench/multiplier_ranges.sh [GRIDHUNT] [RUNS] [JOBS] [PART] [WHOLE]
-# RUNS defaults to 3, JOBS to nproc, PART to 2^22 (at most a quarter of 2^28).
+#   bash bench/multiplier_ranges.sh [GRIDHUNT] [RUNS] [JOBS] [STRETCH] [WHOLE]
+# RUNS defaults to 3, JOBS to nproc, STRETCH to 2^22 (at most a quarter of 2^28).
 # WHOLE = whole also runs the whole LCG search (2^29 candidates: some 13
 # minutes on 15 cores, and a report of 1.2 GB in TMPDIR, deleted at the end);
 # WHOLE = both the whole MCG search as well (2^28, about a minute).
@@ -16,7 +16,7 @@ shopt -s inherit_errexit
 hunt="${1:-build/gridhunt}"
 runs="${2:-3}"
 jobs="${3:-$(nproc)}"
-part="${4:-4194304}"
+stretch="${4:-4194304}"
 whole="${5:-}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -154,15 +154,15 @@ for gen in lcg mcg; do
    sw=0 su=0
    for q in 0 1 2 3; do
       first=$((q * total / 4 + 1))
-      r="$(stretch "${g[@]}" --exact --bits 32 --first "$first" --last "$((first + part - 1))")"
+      r="$(stretch "${g[@]}" --exact --bits 32 --first "$first" --last "$((first + stretch - 1))")"
       read -r w u k a merit <<<"$r"
-      printf "%-4s %-22s %9.2f %9.1f %10.2f %12d %11s %9s\n" "$gen" "$first + 0..$((part - 1))" \
-         "$w" "$u" "$(calc "$u / $part * 10^6")" "$k" "$a" "$merit"
+      printf "%-4s %-22s %9.2f %9.1f %10.2f %12d %11s %9s\n" "$gen" "$first + 0..$((stretch - 1))" \
+         "$w" "$u" "$(calc "$u / $stretch * 10^6")" "$k" "$a" "$merit"
       sw="$(calc "$sw + $w")" su="$(calc "$su + $u")"
    done
    printf "%-4s %-22s %9.0f %9.0f %10.2f   extrapolated from the 4 stretches\n" "$gen" \
-      "1..$total" "$(calc "$sw / (4 * $part) * $total")" "$(calc "$su / (4 * $part) * $total")" \
-      "$(calc "$su / (4 * $part) * 10^6")"
+      "1..$total" "$(calc "$sw / (4 * $stretch) * $total")" "$(calc "$su / (4 * $stretch) * $total")" \
+      "$(calc "$su / (4 * $stretch) * 10^6")"
    if [ "$whole" = whole ] && [ "$gen" = lcg ] || [ "$whole" = both ]; then
       r="$(stretch "${g[@]}" --exact --bits 32 --last "$total")"
       read -r w u k a merit <<<"$r"

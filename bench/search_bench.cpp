@@ -29,7 +29,7 @@ const Prime Primes[] = {
 struct Search {
    HuntSetup setup;
    ExponentSource source;
-   ScanSpec spec;
+   ScanPlan plan;
 };
 
 void Prepare(Search& s, const Prime& p, long last, long dims, bool exact, bool abandon)
@@ -40,19 +40,19 @@ void Prepare(Search& s, const Prime& p, long last, long dims, bool exact, bool a
    std::string error;
    PrepareHunt(s.setup, conv<ZZ>(p.m), factors, error);
    PrepareExponents(s.source, s.setup.m, s.setup.g, factors, ZZ(1), ZZ(last));
-   s.spec.source = &s.source;
-   s.spec.first = 1;
-   s.spec.last = last;
-   s.spec.merit.dims = dims;
-   s.spec.merit.norm = &s.setup.norm;
-   s.spec.merit.exact = exact;
-   s.spec.abandon = abandon;
+   s.plan.source = &s.source;
+   s.plan.first = 1;
+   s.plan.last = last;
+   s.plan.merit.dims = dims;
+   s.plan.merit.norm = &s.setup.norm;
+   s.plan.merit.exact = exact;
+   s.plan.abandon = abandon;
 }
 
 long Admissible(const Search& s)
 {
    long n = 0;
-   for (ZZ e = s.spec.first; e <= s.spec.last; e++)
+   for (ZZ e = s.plan.first; e <= s.plan.last; e++)
       n += GCD(e, s.setup.m - 1) == 1;
    return n;
 }
@@ -63,7 +63,7 @@ void Run(const Search& s)
    ScanEvents events;
    events.improved = [](const BestRecord&) {};
    events.progress = [](const ZZ&) {};
-   ScanCandidates(best, s.spec, events);
+   ScanCandidates(best, s.plan, events);
    benchmark::DoNotOptimize(best.merit);
 }
 
@@ -74,7 +74,7 @@ void BM_DefaultSearch(benchmark::State& state)
    Prepare(s, p, 10000, HermiteDims, false, state.range(1) != 0);
    for (auto _ : state)
       Run(s);
-   state.SetLabel(std::string(p.name) + (s.spec.abandon ? " abandoning" : " full"));
+   state.SetLabel(std::string(p.name) + (s.plan.abandon ? " abandoning" : " full"));
 }
 
 }   // namespace
@@ -108,7 +108,7 @@ void BM_LongRange(benchmark::State& state)
       benchmark::Counter((double) candidates * state.iterations() * 1e-6,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
    state.SetLabel(std::string(Primes[r.prime].name) + " 1.." + std::to_string(r.last) +
-                  (s.spec.merit.exact ? " exact" : " estimate") + ", " +
+                  (s.plan.merit.exact ? " exact" : " estimate") + ", " +
                   std::to_string(candidates) + " candidates");
 }
 

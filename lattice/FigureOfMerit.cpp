@@ -52,17 +52,17 @@ struct Estimates {
 // The merit over dimensions 2 .. dims.  Without a bound (cache null) every
 // dimension is computed; with one, the loop stops once the running minimum
 // is at or below it, since the merit only falls from there.
-bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec, double bound,
+bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
            SquareBounds* cache)
 {
    thread_local DualReduction reduction;
    Estimates estimates(m, a, reduction);
    merit = 1.0;
-   for (long t = 2; t <= spec.dims; t++) {
-      const NormTable& norm = *spec.norm;
+   for (long t = 2; t <= rule.dims; t++) {
+      const NormTable& norm = *rule.norm;
       const double factor = norm.factor[t - 1];
       double s;
-      if (!spec.exact) {
+      if (!rule.exact) {
          double square = estimates.Square(t);
          if (std::isfinite(square) && std::isnormal(factor))
             s = std::sqrt(square) * factor;
@@ -100,12 +100,12 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec, doubl
 
 }   // namespace
 
-bool FigureOfMerit(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec)
+bool FigureOfMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule)
 {
-   return Merit(merit, m, a, spec, 0.0, nullptr);
+   return Merit(merit, m, a, rule, 0.0, nullptr);
 }
 
-bool FigureOfMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritSpec& spec,
+bool FigureOfMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule,
                         double bound, SquareBounds& cache)
 {
    // The merit never exceeds 1, so a bound of 1 already settles it.
@@ -113,5 +113,5 @@ bool FigureOfMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritSpec
       merit = 1.0;
       return true;
    }
-   return Merit(merit, m, a, spec, bound, &cache);
+   return Merit(merit, m, a, rule, bound, &cache);
 }

@@ -9,10 +9,10 @@
 #include <NTL/ZZ.h>
 
 // What a figure of merit is made of.
-struct MeritSpec {
-   long dims = HermiteDims;        // S_2 .. S_dims, dims <= HermiteDims
+struct MeritRule {
+   long dims = HermiteDims;           // S_2 .. S_dims, dims <= HermiteDims
    const NormTable* norm = nullptr;   // the normalization of each S_t
-   bool exact = false;             // S_t from the true shortest vector, not the LLL estimate
+   bool exact = false;                // S_t from the true shortest vector, not the LLL estimate
 };
 
 // The squared lengths at or below which an exact S_t is at or below a merit
@@ -29,12 +29,12 @@ struct SquareBounds {
 
 // The merit of multiplier a mod m in full.  False when an exact value could
 // not be computed.
-bool FigureOfMerit(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritSpec& spec);
+bool FigureOfMerit(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritRule& rule);
 
 // The same, but it returns as soon as the running minimum is known to be at
 // or below bound >= 0: merit is then only known to be <= bound (and is set to
 // bound).  Above the bound it is the full merit.
-bool FigureOfMeritAbove(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritSpec& spec,
+bool FigureOfMeritAbove(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritRule& rule,
                         double bound, SquareBounds& cache);
 
 #endif

@@ -15,7 +15,7 @@ std::string Typed(const char* arg)
 
 }   // namespace
 
-bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* target, int argc,
+bool ParseOptions(const std::vector<OptionEntry>& table, TakeOption take, void* target, int argc,
                   char* argv[], int& first, std::string& error, std::vector<bool>* given)
 {
    if (given)
@@ -28,7 +28,7 @@ bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* t
    std::string letters = "+:";
    std::vector<option> longs;
    for (size_t i = 0; i < table.size(); i++) {
-      const OptionSpec& o = table[i];
+      const OptionEntry& o = table[i];
       int has = o.value ? required_argument : no_argument;
       longs.push_back(option{o.name, has, nullptr, (int) (256 + i)});
       if (o.letter) {
@@ -73,11 +73,11 @@ bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* t
    return true;
 }
 
-std::vector<std::string> OptionHelp(const std::vector<OptionSpec>& table)
+std::vector<std::string> OptionHelp(const std::vector<OptionEntry>& table)
 {
    std::vector<std::string> heads;
    size_t width = 0;
-   for (const OptionSpec& o : table) {
+   for (const OptionEntry& o : table) {
       std::string head = o.letter ? std::string("-") + o.letter + ", " : "";
       head += std::string("--") + o.name;
       if (o.value)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct OptionEntry {
    const char* name;           // the long name, without "--"
    char letter;                // the short name, or 0
    const char* value;          // the value's name in the help text; null for a flag
@@ -25,11 +25,10 @@ typedef bool (*TakeOption)(void* target, int i, const char* value, std::string& 
 // first is the index of the first positional argument, and given, if asked
 // for, says which options of the table the command line set.  On a bad
 // option returns false with the message.
-bool ParseOptions(const std::vector<OptionSpec>& table, TakeOption take, void* target, int argc,
-                  char* argv[], int& first, std::string& error,
-                  std::vector<bool>* given = nullptr);
+bool ParseOptions(const std::vector<OptionEntry>& table, TakeOption take, void* target, int argc,
+                  char* argv[], int& first, std::string& error, std::vector<bool>* given = nullptr);
 
 // The help text of the table, one line per option, with its default.
-std::vector<std::string> OptionHelp(const std::vector<OptionSpec>& table);
+std::vector<std::string> OptionHelp(const std::vector<OptionEntry>& table);
 
 #endif

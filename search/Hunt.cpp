@@ -53,20 +53,20 @@ void RunHunt(HuntJob& job)
    CheckpointOnFatal(c);
 
    std::unique_ptr<CandidateSource> source = MakeSource(setup, settings, first, settings.last);
-   ScanSpec spec;
-   spec.source = source.get();
-   spec.first = first;
-   spec.last = settings.last;
-   spec.origin = settings.first;
-   spec.merit.dims = settings.dims;
-   spec.merit.norm = &setup.norm;
-   spec.merit.exact = settings.exact;
-   spec.jobs = job.jobs;
+   ScanPlan plan;
+   plan.source = source.get();
+   plan.first = first;
+   plan.last = settings.last;
+   plan.origin = settings.first;
+   plan.merit.dims = settings.dims;
+   plan.merit.norm = &setup.norm;
+   plan.merit.exact = settings.exact;
+   plan.jobs = job.jobs;
 
    LiveProgress live;
    if (settings.space != HuntSpace::Exponents)
       live.unit = settings.space == HuntSpace::Range ? "multipliers" : "draws";
-   StartLiveProgress(live, spec.last - spec.first + 1);
+   StartLiveProgress(live, plan.last - plan.first + 1);
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {
       ReportLine(report, ImprovementLine(ZZ(ReportSeconds(c)), b.position, b.multiplier, b.merit));
@@ -78,12 +78,12 @@ void RunHunt(HuntJob& job)
       ConsoleLine(Text(d) + "\t" + Text(ReportSeconds(c)));
    };
    events.advanced = [&](const ZZ& done, double merit) {
-      Committed(c, spec.first + done - 1, best);
+      Committed(c, plan.first + done - 1, best);
       UpdateLiveProgress(live, done, merit);
       CheckpointIfDue(c);
    };
    events.stop = [] { return StopSignal() != 0; };
-   ScanEnd end = ScanCandidates(best, spec, events);
+   ScanEnd end = ScanCandidates(best, plan, events);
    EndLiveProgress(live);
    if (end == ScanEnd::Failed)
       Fatal("cannot compute the exact merit of a candidate");

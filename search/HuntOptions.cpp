@@ -8,7 +8,7 @@
 
 using namespace NTL;
 
-const std::vector<OptionSpec> HuntOptionTable = {
+const std::vector<OptionEntry> HuntOptionTable = {
    {"jobs", 'j', "N", "1", "worker threads"},
    {"first", 0, "E", "1", "first exponent (or index in a range)"},
    {"last", 0, "E", "10000", "last exponent (a range: its last index)"},

@@ -52,7 +52,7 @@ struct HuntOptions {
    std::vector<const char*> positional;
 };
 
-extern const std::vector<OptionSpec> HuntOptionTable;
+extern const std::vector<OptionEntry> HuntOptionTable;
 
 // Fills options from argv; on a bad option returns false with the message.
 bool ParseHuntOptions(HuntOptions& options, std::string& error, int argc, char* argv[]);

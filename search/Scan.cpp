@@ -68,7 +68,7 @@ struct Shared {
 };
 
 struct ScanRun {
-   const ScanSpec& spec;
+   const ScanPlan& plan;
    Chunking chunks;
    Shared shared;
 };
@@ -86,16 +86,16 @@ double SharedBound(const Shared& s, long k)
 
 void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
 {
-   const ScanSpec& spec = r.spec;
+   const ScanPlan& plan = r.plan;
    Shared& s = r.shared;
    const long length = ChunkLength(r.chunks, k);
-   double localBest = 0.0, shared = spec.abandon ? SharedBound(s, k) : 0.0;
+   double localBest = 0.0, shared = plan.abandon ? SharedBound(s, k) : 0.0;
    long sinceRefresh = 0;
    SquareBounds squares;
    thread_local CandidateList list;
-   spec.source->Stretch(list, ChunkStart(r.chunks, k), length);
+   plan.source->Stretch(list, ChunkStart(r.chunks, k), length);
 
-   const CandidateSource& source = *spec.source;
+   const CandidateSource& source = *plan.source;
    ZZ reduced;
    for (long n = 0; n < list.count; n++) {
       const ZZ& reported = list.multiplier[n];
@@ -104,18 +104,18 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
       const ZZ& a = source.reduce ? reduced : reported;
       double merit;
       bool ok;
-      if (spec.abandon) {
+      if (plan.abandon) {
          if (++sinceRefresh == 16) {
             shared = SharedBound(s, k);
             sinceRefresh = 0;
          }
          double bound = std::max(localBest, shared);
-         ok = FigureOfMeritAbove(merit, source.m, a, spec.merit, bound, squares);
+         ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares);
          if (ok && !(merit > bound))
             continue;
       }
       else
-         ok = FigureOfMerit(merit, source.m, a, spec.merit);
+         ok = FigureOfMerit(merit, source.m, a, plan.merit);
       if (!ok) {
          chunk.failed = true;
          break;
@@ -259,15 +259,15 @@ ScanEnd ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
 
 }   // namespace
 
-ScanEnd ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events)
+ScanEnd ScanCandidates(BestRecord& best, const ScanPlan& plan, const ScanEvents& events)
 {
-   if (spec.last < spec.first)
+   if (plan.last < plan.first)
       return ScanEnd::Finished;
-   ScanRun r{spec, Chunking{}, {}};
-   r.chunks.first = spec.first;
-   r.chunks.last = spec.last;
-   const ZZ count = spec.last - spec.first + 1;
-   const long jobs = std::max(1L, spec.jobs);
+   ScanRun r{plan, Chunking{}, {}};
+   r.chunks.first = plan.first;
+   r.chunks.last = plan.last;
+   const ZZ count = plan.last - plan.first + 1;
+   const long jobs = std::max(1L, plan.jobs);
 
    // Small chunks keep every worker busy on short ranges; large ones keep the
    // commits rare.  Chunk size changes only the bounds, never the output.
@@ -279,11 +279,11 @@ ScanEnd ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents&
 
    // Progress lines count from the origin; a resumed scan skips the ones
    // its earlier run has passed.
-   const ZZ done = IsZero(spec.origin) ? ZZ(0) : spec.first - spec.origin;
+   const ZZ done = IsZero(plan.origin) ? ZZ(0) : plan.first - plan.origin;
    ZZ threshold(10);
    while (threshold < done)
       threshold *= 10;
-   r.chunks.origin = IsZero(spec.origin) ? spec.first : spec.origin;
+   r.chunks.origin = IsZero(plan.origin) ? plan.first : plan.origin;
    long workers = std::min<long>(jobs, r.chunks.count);
    if (workers <= 1)
       return ScanInOrder(r, best, threshold, events);

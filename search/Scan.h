@@ -12,11 +12,11 @@
 #include <functional>
 
 // What one scan covers and how.
-struct ScanSpec {
+struct ScanPlan {
    const CandidateSource* source = nullptr;
    NTL::ZZ first, last;   // positions, inclusive
    NTL::ZZ origin;        // progress counts from here (first, unless resumed); 0: first
-   MeritSpec merit;
+   MeritRule merit;
    bool abandon = true;   // stop a candidate once it cannot change the record
    long jobs = 1;         // worker threads
 };
@@ -40,6 +40,6 @@ enum class ScanEnd { Finished, Stopped, Failed };
 // candidate to best.  Failed if a merit could not be computed, Stopped when
 // events.stop asked for it; the scan then ends at once, every position up to
 // the last advanced() committed.
-ScanEnd ScanCandidates(BestRecord& best, const ScanSpec& spec, const ScanEvents& events);
+ScanEnd ScanCandidates(BestRecord& best, const ScanPlan& plan, const ScanEvents& events);
 
 #endif

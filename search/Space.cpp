@@ -35,9 +35,9 @@ bool CandidateAt(ZZ& a, const HuntSetup& setup, const HuntSettings& settings, co
 
 bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings, const ZZ& a)
 {
-   MeritSpec spec;
-   spec.dims = settings.dims;
-   spec.norm = &setup.norm;
-   spec.exact = settings.exact;
-   return FigureOfMerit(merit, setup.lattice, a % setup.lattice, spec);
+   MeritRule rule;
+   rule.dims = settings.dims;
+   rule.norm = &setup.norm;
+   rule.exact = settings.exact;
+   return FigureOfMerit(merit, setup.lattice, a % setup.lattice, rule);
 }

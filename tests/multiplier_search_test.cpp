@@ -22,22 +22,22 @@ namespace {
 std::vector<Logged> RunScan(const HuntSetup& setup, const HuntSettings& s, long jobs, bool abandon)
 {
    std::unique_ptr<CandidateSource> source = MakeSource(setup, s, s.first, s.last);
-   ScanSpec spec;
-   spec.source = source.get();
-   spec.first = s.first;
-   spec.last = s.last;
-   spec.merit.dims = s.dims;
-   spec.merit.norm = &setup.norm;
-   spec.merit.exact = s.exact;
-   spec.jobs = jobs;
-   spec.abandon = abandon;
+   ScanPlan plan;
+   plan.source = source.get();
+   plan.first = s.first;
+   plan.last = s.last;
+   plan.merit.dims = s.dims;
+   plan.merit.norm = &setup.norm;
+   plan.merit.exact = s.exact;
+   plan.jobs = jobs;
+   plan.abandon = abandon;
    std::vector<Logged> lines;
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {
       lines.push_back(Logged{b.position, b.multiplier, b.merit});
    };
    BestRecord best;
-   EXPECT_EQ(ScanCandidates(best, spec, events), ScanEnd::Finished);
+   EXPECT_EQ(ScanCandidates(best, plan, events), ScanEnd::Finished);
    return lines;
 }
 

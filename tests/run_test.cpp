@@ -18,7 +18,7 @@ namespace {
 
 enum { Name, Count, Flag };
 
-const std::vector<OptionSpec> Table = {
+const std::vector<OptionEntry> Table = {
    {"name", 'n', "TEXT", "plain", "what to call it"},
    {"count", 'c', "N", "3", "how many"},
    {"flag", 0, nullptr, nullptr, "a switch"},

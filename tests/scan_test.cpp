@@ -53,22 +53,22 @@ Outcome RunScan(const Searched& s, long first, long last, long dims, long jobs, 
 {
    ExponentSource source;
    PrepareExponents(source, s.m, s.g, s.factors, ZZ(first), ZZ(last));
-   ScanSpec spec;
-   spec.source = &source;
-   spec.first = first;
-   spec.last = last;
-   spec.merit.dims = dims;
-   spec.merit.norm = &s.norm;
-   spec.merit.exact = exact;
-   spec.jobs = jobs;
-   spec.abandon = abandon;
+   ScanPlan plan;
+   plan.source = &source;
+   plan.first = first;
+   plan.last = last;
+   plan.merit.dims = dims;
+   plan.merit.norm = &s.norm;
+   plan.merit.exact = exact;
+   plan.jobs = jobs;
+   plan.abandon = abandon;
    Outcome o;
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {
       o.lines.push_back(Logged{b.position, b.multiplier, b.merit});
    };
    events.progress = [&](const ZZ& d) { o.progress.push_back(d); };
-   EXPECT_EQ(ScanCandidates(o.best, spec, events), ScanEnd::Finished);
+   EXPECT_EQ(ScanCandidates(o.best, plan, events), ScanEnd::Finished);
    return o;
 }
 

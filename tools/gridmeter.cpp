@@ -25,7 +25,7 @@ namespace {
 
 enum { Exact, Mcg, Help, Version };
 
-const std::vector<OptionSpec> Table = {
+const std::vector<OptionEntry> Table = {
    {"exact", 0, nullptr, nullptr, "values from the true shortest vectors, not LLL estimates"},
    {"mcg", 0, nullptr, nullptr, "multiplicative generator mod 2^k: the lattice of 2^(k-2)"},
    {"help", 'h', nullptr, nullptr, "show this text"},
