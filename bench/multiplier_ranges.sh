@@ -16,7 +16,7 @@ shopt -s inherit_errexit
 hunt="${1:-build/gridhunt}"
 runs="${2:-3}"
 jobs="${3:-$(nproc)}"
-stretch="${4:-4194304}"
+length="${4:-4194304}"
 whole="${5:-}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -154,15 +154,15 @@ for gen in lcg mcg; do
    sw=0 su=0
    for q in 0 1 2 3; do
       first=$((q * total / 4 + 1))
-      r="$(stretch "${g[@]}" --exact --bits 32 --first "$first" --last "$((first + stretch - 1))")"
+      r="$(stretch "${g[@]}" --exact --bits 32 --first "$first" --last "$((first + length - 1))")"
       read -r w u k a merit <<<"$r"
-      printf "%-4s %-22s %9.2f %9.1f %10.2f %12d %11s %9s\n" "$gen" "$first + 0..$((stretch - 1))" \
-         "$w" "$u" "$(calc "$u / $stretch * 10^6")" "$k" "$a" "$merit"
+      printf "%-4s %-22s %9.2f %9.1f %10.2f %12d %11s %9s\n" "$gen" "$first + 0..$((length - 1))" \
+         "$w" "$u" "$(calc "$u / $length * 10^6")" "$k" "$a" "$merit"
       sw="$(calc "$sw + $w")" su="$(calc "$su + $u")"
    done
    printf "%-4s %-22s %9.0f %9.0f %10.2f   extrapolated from the 4 stretches\n" "$gen" \
-      "1..$total" "$(calc "$sw / (4 * $stretch) * $total")" "$(calc "$su / (4 * $stretch) * $total")" \
-      "$(calc "$su / (4 * $stretch) * 10^6")"
+      "1..$total" "$(calc "$sw / (4 * $length) * $total")" "$(calc "$su / (4 * $length) * $total")" \
+      "$(calc "$su / (4 * $length) * 10^6")"
    if [ "$whole" = whole ] && [ "$gen" = lcg ] || [ "$whole" = both ]; then
       r="$(stretch "${g[@]}" --exact --bits 32 --last "$total")"
       read -r w u k a merit <<<"$r"
