@@ -93,6 +93,11 @@ bool operator==(const HuntSettings& a, const HuntSettings& b)
           a.seeds == b.seeds;
 }
 
+const char* PositionName(const HuntSettings& s)
+{
+   return s.space == HuntSpace::Exponents ? "exponent" : "position";
+}
+
 bool IsDefault(const HuntSettings& s)
 {
    return s == HuntSettings();

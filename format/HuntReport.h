@@ -44,6 +44,9 @@ struct HuntSettings {
 };
 
 bool operator==(const HuntSettings& a, const HuntSettings& b);
+
+// What a position of the space is called in messages: "exponent" or "position".
+const char* PositionName(const HuntSettings& s);
 bool IsDefault(const HuntSettings& s);
 
 std::string EchoLine(const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors);

@@ -91,8 +91,9 @@ void RunHunt(HuntJob& job)
       SetFatalCleanup(nullptr);
       WriteCheckpoint(c);
       int s = StopSignal();
-      FatalStatus(128 + s, std::string("interrupted by ") + SignalName(s) + " at exponent " +
-                              Text(c.through) + "; continue with: gridhunt" +
+      FatalStatus(128 + s, std::string("interrupted by ") + SignalName(s) + " at " +
+                              PositionName(settings) + " " + Text(c.through) +
+                              "; continue with: gridhunt" +
                               (job.jobs > 1 ? " -j " + Text(job.jobs) : "") + " --resume " +
                               ShellWord(job.report));
    }

@@ -49,19 +49,16 @@ bool Refuse(std::string& error, const Shard& s, long line, const std::string& wh
    return Fail(error, s.file.path + (line > 0 ? ":" + Text(line) : "") + ": " + why);
 }
 
-// What the positions are: exponents, or the indices of a range.
-const char* positionWord = "exponent";
-
-// "exponent 5" or "exponents 5..9".
-std::string Exponents(const ZZ& from, const ZZ& to)
+// "exponent 5" or "exponents 5..9", or the same of positions.
+std::string Positions(const HuntSettings& s, const ZZ& from, const ZZ& to)
 {
-   const std::string word = positionWord;
+   const std::string word = PositionName(s);
    return from == to ? word + " " + Text(from) : word + "s " + Text(from) + ".." + Text(to);
 }
 
-std::string InNoShard(const ZZ& from, const ZZ& to)
+std::string InNoShard(const HuntSettings& s, const ZZ& from, const ZZ& to)
 {
-   return Exponents(from, to) + (from == to ? " is" : " are") + " in no shard";
+   return Positions(s, from, to) + (from == to ? " is" : " are") + " in no shard";
 }
 
 // The same multipliers at the same positions, whatever the range of
@@ -147,10 +144,10 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       const ZZ& e = h.position;
       Logged entry{h.seconds, e, h.multiplier, 0.0};
       if (e <= last.e)
-         return Refuse(error, s, h.number, std::string(positionWord) + "s out of order");
+         return Refuse(error, s, h.number, std::string(PositionName(t)) + "s out of order");
       if (e < t.first || e > t.last)
          return Refuse(error, s, h.number,
-                       std::string(positionWord) + " " + Text(e) + " is outside the range " +
+                       std::string(PositionName(t)) + " " + Text(e) + " is outside the range " +
                           Text(t.first) + ".." + Text(t.last) + " of the search");
       ZZ a;
       if (!CandidateAt(a, setup, t, e) || entry.a != a)
@@ -184,11 +181,11 @@ bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
 {
    const Shard& low = *order.front();
    if (o.first && low.settings.first > o.settings.first)
-      return Fail(error, InNoShard(o.settings.first, low.settings.first - 1) + " (--first " +
-                            Text(o.settings.first) + ")");
+      return Fail(error, InNoShard(low.settings, o.settings.first, low.settings.first - 1) +
+                            " (--first " + Text(o.settings.first) + ")");
    if (o.first && low.settings.first < o.settings.first)
       return Fail(error, low.file.path + " covers " +
-                            Exponents(low.settings.first, o.settings.first - 1) +
+                            Positions(low.settings, low.settings.first, o.settings.first - 1) +
                             ", below --first " + Text(o.settings.first));
    const Shard* reacher = &low;
    for (size_t i = 1; i < order.size(); i++) {
@@ -197,18 +194,19 @@ bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
       if (t.first <= reach)
          return Fail(error, reacher->file.path + " and " + order[i]->file.path +
                                " overlap: both cover " +
-                               Exponents(t.first, std::min(t.last, reach)));
+                               Positions(low.settings, t.first, std::min(t.last, reach)));
       if (t.first > reach + 1)
-         return Fail(error, InNoShard(reach + 1, t.first - 1));
+         return Fail(error, InNoShard(low.settings, reach + 1, t.first - 1));
       reacher = order[i];
    }
    const ZZ& high = reacher->settings.last;
    if (o.last && high < o.settings.last)
-      return Fail(error,
-                  InNoShard(high + 1, o.settings.last) + " (--last " + Text(o.settings.last) + ")");
+      return Fail(error, InNoShard(low.settings, high + 1, o.settings.last) + " (--last " +
+                            Text(o.settings.last) + ")");
    if (o.last && high > o.settings.last)
-      return Fail(error, reacher->file.path + " covers " + Exponents(o.settings.last + 1, high) +
-                            ", above --last " + Text(o.settings.last));
+      return Fail(error, reacher->file.path + " covers " +
+                            Positions(low.settings, o.settings.last + 1, high) + ", above --last " +
+                            Text(o.settings.last));
    return true;
 }
 
@@ -267,7 +265,6 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
                                " search different multipliers; shards must agree");
    }
 
-   positionWord = shards[0].settings.space == HuntSpace::Exponents ? "exponent" : "position";
    std::vector<const Shard*> order;
    for (const Shard& s : shards)
       order.push_back(&s);

@@ -44,7 +44,12 @@ void RangeSource::Stretch(CandidateList& list, const ZZ& start, long length) con
    }
 }
 
+bool RangeAdmissible(const HuntSetup& setup, const ZZ& a)
+{
+   return setup.twoPower || IsPrimitiveRoot(a, setup.m, setup.factors);
+}
+
 bool RangeSource::Admissible(const ZZ& a) const
 {
-   return setup->twoPower || IsPrimitiveRoot(a, setup->m, setup->factors);
+   return RangeAdmissible(*setup, a);
 }

@@ -19,6 +19,10 @@ struct RangeSource : CandidateSource {
 
 void PrepareRangeSource(RangeSource& source, const HuntSetup& setup, const HuntSettings& settings);
 
+// Whether a multiplier of the range belongs to the search: for a prime,
+// whether it is a primitive root; for 2^k every one of the class does.
+bool RangeAdmissible(const HuntSetup& setup, const NTL::ZZ& a);
+
 // The multiplier at a position: the index-th admissible multiplier of the
 // range, or the one the draw picks.
 NTL::ZZ RangeMultiplier(const HuntSetup& setup, const HuntSettings& settings,

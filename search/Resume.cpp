@@ -40,7 +40,8 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
          return refuse(h.number, "damaged before the last checkpoint: cannot parse line");
       if (h.kind == HuntLine::Improvement) {
          if (h.position <= logged.position)
-            return refuse(h.number, "damaged before the last checkpoint: exponents out of order");
+            return refuse(h.number, std::string("damaged before the last checkpoint: ") +
+                                       PositionName(s) + "s out of order");
          logged.position = h.position;
          logged.multiplier = h.multiplier;
       }

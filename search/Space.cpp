@@ -28,9 +28,7 @@ bool CandidateAt(ZZ& a, const HuntSetup& setup, const HuntSettings& settings, co
       return GCD(position, setup.m - 1) == 1;
    }
    a = RangeMultiplier(setup, settings, position);
-   RangeSource source;
-   PrepareRangeSource(source, setup, settings);
-   return source.Admissible(a);
+   return RangeAdmissible(setup, a);
 }
 
 bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings, const ZZ& a)

@@ -117,6 +117,10 @@ TEST(GridhuntRanges, ShardsAndResumptionsGiveOneRun)
    ProgramRun stopped = WaitProgram(pid);
    if (stopped.status != 0) {
       EXPECT_EQ(stopped.status, 128 + SIGINT) << stopped.err;
+      EXPECT_TRUE(std::regex_match(stopped.err,
+                                   std::regex("gridhunt: interrupted by SIGINT at position [0-9]+; "
+                                              "continue with: gridhunt --resume r\\.txt\n")))
+         << stopped.err;
       Succeed(dir, {"-j", "4", "--resume", "r.txt"});
    }
    EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), whole);

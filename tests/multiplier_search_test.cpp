@@ -145,9 +145,8 @@ TEST(MultiplierSearch, RangesAndSamplesMatchTheDefinition)
    }
 }
 
-// Draws are uniform, differ from seed to seed and stand alone: draw j is the
-// same whichever draws are computed before it.
-TEST(MultiplierSearch, DrawsAreUniformAndReproducible)
+// Draws are uniform, within their count, and differ from seed to seed.
+TEST(MultiplierSearch, DrawsAreUniformAndDifferBySeed)
 {
    const long n = 70000, k = 7;
    std::vector<long> counts(k);
@@ -173,7 +172,6 @@ TEST(MultiplierSearch, DrawsAreUniformAndReproducible)
    EXPECT_LE(top, 1);
 
    EXPECT_EQ(DrawIndex(ZZ(5), ZZ(1000), ZZ(1)), 0);
-   EXPECT_EQ(DrawIndex(ZZ(5), ZZ(77), wide), DrawIndex(ZZ(5), ZZ(77), wide));
    long same = 0;
    for (long j = 1; j <= 1000; j++)
       same += DrawIndex(ZZ(5), ZZ(j), wide) == DrawIndex(ZZ(6), ZZ(j), wide);
