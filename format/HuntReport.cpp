@@ -1,5 +1,6 @@
 #include "format/HuntReport.h"
 
+#include "lattice/Generators.h"
 #include "run/ParseNumber.h"
 #include "run/Text.h"
 
@@ -152,7 +153,7 @@ bool ParseEchoLine(ZZ& m, Vec<ZZ>& factors, const std::string& line)
    if (f.empty() || !Number(m, f[0]))
       return false;
    // Only a power of two stands alone: it has no primes of m - 1 to list.
-   if (f.size() == 1 && (m < 2 || m != power2_ZZ(NumBits(m) - 1)))
+   if (f.size() == 1 && !PowerOfTwoExponent(m))
       return false;
    factors.SetLength(0);
    for (size_t i = 1; i < f.size(); i++) {

@@ -92,10 +92,9 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    double localBest = 0.0, shared = plan.abandon ? SharedBound(s, k) : 0.0;
    long sinceRefresh = 0;
    SquareBounds squares;
-   thread_local CandidateList list;
-   plan.source->Stretch(list, ChunkStart(r.chunks, k), length);
-
    const CandidateSource& source = *plan.source;
+   thread_local CandidateList list;
+   source.Stretch(list, ChunkStart(r.chunks, k), length);
    ZZ reduced;
    for (long n = 0; n < list.count; n++) {
       const ZZ& reported = list.multiplier[n];
