@@ -89,39 +89,6 @@ const ZZ Mersenne61 = power2_ZZ(61) - 1;
 const ZZ Prime64 = conv<ZZ>("18446744073709551557");
 const ZZ Mersenne127 = power2_ZZ(127) - 1;
 
-void BM_Bounded31(benchmark::State& s)
-{
-   Bounded(s, Mersenne31);
-}
-void BM_Unbounded31(benchmark::State& s)
-{
-   Unbounded(s, Mersenne31);
-}
-void BM_Bounded61(benchmark::State& s)
-{
-   Bounded(s, Mersenne61);
-}
-void BM_Unbounded61(benchmark::State& s)
-{
-   Unbounded(s, Mersenne61);
-}
-void BM_Unbounded64(benchmark::State& s)
-{
-   Unbounded(s, Prime64);
-}
-void BM_Unbounded127(benchmark::State& s)
-{
-   Unbounded(s, Mersenne127);
-}
-void BM_AllDimensions64(benchmark::State& s)
-{
-   AllDimensions(s, Prime64);
-}
-void BM_AllDimensions127(benchmark::State& s)
-{
-   AllDimensions(s, Mersenne127);
-}
-
 }   // namespace
 
 // The general library for comparison: fplll's LLL and proved SVP
@@ -151,13 +118,13 @@ void BM_Fplll31(benchmark::State& state)
 }
 
 BENCHMARK(BM_Fplll31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Bounded31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Unbounded31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Bounded61)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Unbounded61)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Unbounded64)->DenseRange(2, 24)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Unbounded127)->DenseRange(2, 24)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AllDimensions64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AllDimensions127)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Bounded, 31, Mersenne31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Unbounded, 31, Mersenne31)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Bounded, 61, Mersenne61)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Unbounded, 61, Mersenne61)->DenseRange(2, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Unbounded, 64, Prime64)->DenseRange(2, 24)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Unbounded, 127, Mersenne127)->DenseRange(2, 24)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AllDimensions, 64, Prime64)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AllDimensions, 127, Mersenne127)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
