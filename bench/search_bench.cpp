@@ -1,6 +1,6 @@
 // The default search (exponents 1..10000, dimensions 2..8), computing every
 // dimension of every candidate against abandoning hopeless ones.
-#include "lattice/NormTables.h"
+#include "lattice/merit/NormTables.h"
 #include "search/Exponents.h"
 #include "search/HuntSetup.h"
 #include "search/Scan.h"

@@ -1,10 +1,10 @@
-#include "lattice/MachineShortest.h"
-#include "lattice/NormTables.h"
-#include "lattice/PlaneReduction.h"
-#include "lattice/ShortestVector.h"
-#include "lattice/SpaceReduction.h"
-#include "lattice/WideReduction.h"
-#include "lattice/WideSpaceReduction.h"
+#include "lattice/shortest/MachineShortest.h"
+#include "lattice/merit/NormTables.h"
+#include "lattice/shortest/PlaneReduction.h"
+#include "lattice/shortest/ShortestVector.h"
+#include "lattice/shortest/GreedySpace.h"
+#include "lattice/shortest/WideReduction.h"
+#include "lattice/shortest/WideGreedySpace.h"
 
 #include <NTL/ZZ.h>
 

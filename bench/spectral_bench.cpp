@@ -1,9 +1,9 @@
 // SpectralValue per dimension on moduli of 31, 64 and 127 bits.
-#include "lattice/DualReduction.h"
-#include "lattice/LimbReduction.h"
-#include "lattice/NormTables.h"
-#include "lattice/SmallReduction.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/estimate/DualReduction.h"
+#include "lattice/estimate/LimbReduction.h"
+#include "lattice/merit/NormTables.h"
+#include "lattice/estimate/PlaneReplay.h"
+#include "lattice/merit/SpectralValue.h"
 
 #include <memory>
 

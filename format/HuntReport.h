@@ -16,8 +16,8 @@
 // stream writes them by default.  A position is the exponent e of g^e, the
 // index of a multiplier in its range (1 for the first admissible one), or
 // the number of a draw.
-#ifndef GRID_FORMAT_HUNT_REPORT_H
-#define GRID_FORMAT_HUNT_REPORT_H
+#ifndef GRID_FORMAT_HUNTREPORT_H
+#define GRID_FORMAT_HUNTREPORT_H
 
 #include "format/HuntSettings.h"
 #include "format/ResultTable.h"

@@ -7,10 +7,10 @@
 //
 // Fields are tab-separated; the line is written only when a setting is not
 // the default.
-#ifndef GRID_FORMAT_HUNT_SETTINGS_H
-#define GRID_FORMAT_HUNT_SETTINGS_H
+#ifndef GRID_FORMAT_HUNTSETTINGS_H
+#define GRID_FORMAT_HUNTSETTINGS_H
 
-#include "lattice/NormTables.h"
+#include "lattice/merit/NormTables.h"
 
 #include <NTL/ZZ.h>
 

@@ -12,8 +12,8 @@
 //   t<tab>value                               for t = 2 .. dim
 //   (empty)
 //   Time [s]:<tab>seconds
-#ifndef GRID_FORMAT_METER_REPORT_H
-#define GRID_FORMAT_METER_REPORT_H
+#ifndef GRID_FORMAT_METERREPORT_H
+#define GRID_FORMAT_METERREPORT_H
 
 #include <NTL/RR.h>
 #include <NTL/ZZ.h>

@@ -8,8 +8,8 @@
 // read back as the same double (17 significant digits below the range of a
 // double); norm what normalizes the dimension: hermite, rogers, bestlat or
 // upper.
-#ifndef GRID_FORMAT_METER_TABLE_H
-#define GRID_FORMAT_METER_TABLE_H
+#ifndef GRID_FORMAT_METERTABLE_H
+#define GRID_FORMAT_METERTABLE_H
 
 #include <NTL/RR.h>
 #include <NTL/ZZ.h>

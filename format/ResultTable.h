@@ -7,8 +7,8 @@
 // sum f_t / (t - 1) / sum 1 / (t - 1) over t = 2 .. T, the multiplier is in
 // decimal and in hexadecimal, and reals are written in the fewest digits
 // that read back as the same double.
-#ifndef GRID_FORMAT_RESULT_TABLE_H
-#define GRID_FORMAT_RESULT_TABLE_H
+#ifndef GRID_FORMAT_RESULTTABLE_H
+#define GRID_FORMAT_RESULTTABLE_H
 
 #include <NTL/ZZ.h>
 

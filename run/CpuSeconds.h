@@ -1,5 +1,5 @@
-#ifndef GRID_CPU_SECONDS_H
-#define GRID_CPU_SECONDS_H
+#ifndef GRID_RUN_CPUSECONDS_H
+#define GRID_RUN_CPUSECONDS_H
 
 // Whole seconds of user CPU time used so far by the process, all of its
 // threads together.

@@ -1,6 +1,6 @@
 // Conversions of command-line text to numbers.
-#ifndef GRID_RUN_PARSE_NUMBER_H
-#define GRID_RUN_PARSE_NUMBER_H
+#ifndef GRID_RUN_PARSENUMBER_H
+#define GRID_RUN_PARSENUMBER_H
 
 #include <NTL/ZZ.h>
 

@@ -2,8 +2,8 @@
 // newline included, in one write (retried on interruption and short
 // writes), so an interrupted run leaves only complete lines behind.
 // Failures end the run (Fatal.h).
-#ifndef GRID_REPORT_STREAM_H
-#define GRID_REPORT_STREAM_H
+#ifndef GRID_RUN_REPORTSTREAM_H
+#define GRID_RUN_REPORTSTREAM_H
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#ifndef GRID_TEXT_H
-#define GRID_TEXT_H
+#ifndef GRID_RUN_TEXT_H
+#define GRID_RUN_TEXT_H
 
 #include <cctype>
 #include <charconv>

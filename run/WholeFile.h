@@ -1,7 +1,7 @@
 // Files written whole: a reader sees the old contents or the new, never a
 // part, and a failed write leaves the old file as it was.
-#ifndef GRID_WHOLE_FILE_H
-#define GRID_WHOLE_FILE_H
+#ifndef GRID_RUN_WHOLEFILE_H
+#define GRID_RUN_WHOLEFILE_H
 
 #include <string>
 

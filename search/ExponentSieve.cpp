@@ -1,6 +1,6 @@
 #include "search/ExponentSieve.h"
 
-#include "lattice/WordArithmetic.h"
+#include "lattice/arith/WordArithmetic.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Which exponents are coprime to m - 1, a stretch at a time, by sieving with
 // the primes of m - 1 instead of a gcd per exponent.
-#ifndef GRID_SEARCH_EXPONENT_SIEVE_H
-#define GRID_SEARCH_EXPONENT_SIEVE_H
+#ifndef GRID_SEARCH_EXPONENTSIEVE_H
+#define GRID_SEARCH_EXPONENTSIEVE_H
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>

@@ -1,6 +1,6 @@
 #include "search/Exponents.h"
 
-#include "lattice/WordArithmetic.h"
+#include "lattice/arith/WordArithmetic.h"
 
 using namespace NTL;
 

@@ -1,7 +1,7 @@
 // The command line of gridhunt: its table of options, and the options of one
 // run.
-#ifndef GRID_SEARCH_HUNT_OPTIONS_H
-#define GRID_SEARCH_HUNT_OPTIONS_H
+#ifndef GRID_SEARCH_HUNTOPTIONS_H
+#define GRID_SEARCH_HUNTOPTIONS_H
 
 #include "format/HuntReport.h"
 #include "run/Options.h"

@@ -1,10 +1,10 @@
 // What a search and a merge of search reports both start from: the modulus,
 // the listed primes of m - 1, the primitive root and the normalization table.
-#ifndef GRID_SEARCH_HUNT_SETUP_H
-#define GRID_SEARCH_HUNT_SETUP_H
+#ifndef GRID_SEARCH_HUNTSETUP_H
+#define GRID_SEARCH_HUNTSETUP_H
 
 #include "format/HuntReport.h"
-#include "lattice/NormTables.h"
+#include "lattice/merit/NormTables.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>

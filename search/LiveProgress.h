@@ -1,7 +1,7 @@
 // A live progress line on standard error for long searches, only when
 // standard error is a terminal: logs and pipes stay clean.
-#ifndef GRID_LIVE_PROGRESS_H
-#define GRID_LIVE_PROGRESS_H
+#ifndef GRID_SEARCH_LIVEPROGRESS_H
+#define GRID_SEARCH_LIVEPROGRESS_H
 
 #include <NTL/ZZ.h>
 

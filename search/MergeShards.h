@@ -1,7 +1,7 @@
 // What a merge reads of each shard report and checks in it, line by line.
 // Internal to the merge.
-#ifndef GRID_SEARCH_MERGE_SHARDS_H
-#define GRID_SEARCH_MERGE_SHARDS_H
+#ifndef GRID_SEARCH_MERGESHARDS_H
+#define GRID_SEARCH_MERGESHARDS_H
 
 #include "format/HuntReport.h"
 #include "search/HuntSetup.h"

@@ -1,6 +1,6 @@
 // The smallest primitive root of a prime modulus, from the primes of m - 1.
-#ifndef GRID_PRIMITIVE_ROOT_H
-#define GRID_PRIMITIVE_ROOT_H
+#ifndef GRID_SEARCH_PRIMITIVEROOT_H
+#define GRID_SEARCH_PRIMITIVEROOT_H
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>

@@ -3,7 +3,7 @@
 #ifndef GRID_SEARCH_SCAN_H
 #define GRID_SEARCH_SCAN_H
 
-#include "lattice/FigureOfMerit.h"
+#include "lattice/merit/FigureOfMerit.h"
 #include "search/Candidates.h"
 #include "search/Record.h"
 

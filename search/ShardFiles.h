@@ -1,7 +1,7 @@
 // The files of a merge: every shard a regular file given once, none of them
 // the output.
-#ifndef GRID_SEARCH_SHARD_FILES_H
-#define GRID_SEARCH_SHARD_FILES_H
+#ifndef GRID_SEARCH_SHARDFILES_H
+#define GRID_SEARCH_SHARDFILES_H
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "search/Space.h"
 
-#include "lattice/FigureOfMerit.h"
+#include "lattice/merit/FigureOfMerit.h"
 #include "search/Exponents.h"
 #include "search/Multipliers.h"
 

@@ -1,6 +1,6 @@
 // Shortest vectors by fplll, as an independent reference for the tests.
-#ifndef GRID_TESTS_FPLLL_REFERENCE_H
-#define GRID_TESTS_FPLLL_REFERENCE_H
+#ifndef GRID_TESTS_FPLLLREFERENCE_H
+#define GRID_TESTS_FPLLLREFERENCE_H
 
 #include <NTL/ZZ.h>
 

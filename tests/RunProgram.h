@@ -1,6 +1,6 @@
 // Runs a program as a child process and collects what it did.
-#ifndef GRID_TESTS_RUN_PROGRAM_H
-#define GRID_TESTS_RUN_PROGRAM_H
+#ifndef GRID_TESTS_RUNPROGRAM_H
+#define GRID_TESTS_RUNPROGRAM_H
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "Support.h"
 
-#include "lattice/DualReduction.h"
-#include "lattice/SmallReduction.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/estimate/DualReduction.h"
+#include "lattice/estimate/PlaneReplay.h"
+#include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +56,11 @@ TEST(DualReduction, ResumesFromTheSmallReduction)
    std::mt19937_64 rng(2028);
    DualReduction s;
    for (int i = 0; i < 1500; i++) {
-      unsigned long m = 1 + rng() % SmallReductionMaxModulus;
+      unsigned long m = 1 + rng() % PlaneReplayMaxModulus;
       if (i % 3 == 0)
          m = 2147483647;
       unsigned long a = rng() % m;
-      SmallReductionState state;
+      PlaneReplayState state;
       ReducedShortestSquare2(m, a, &state);
       ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
       StartDualReduction2(s, M, A, state.x1, state.y1, state.x2, state.y2, conv<ZZ>(state.d1),

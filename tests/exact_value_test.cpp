@@ -1,7 +1,7 @@
 #include "Support.h"
 
-#include "lattice/ExactValue.h"
-#include "lattice/NormTables.h"
+#include "lattice/merit/SquareValue.h"
+#include "lattice/merit/NormTables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // a, and the lattice itself against brute force over the generator's own
 // points.
 #include "lattice/Generators.h"
-#include "lattice/ShortestVector.h"
+#include "lattice/shortest/ShortestVector.h"
 
 #include <NTL/ZZ.h>
 

@@ -1,10 +1,10 @@
 #include "Support.h"
 
-#include "lattice/DualReduction.h"
-#include "lattice/LimbArithmetic.h"
-#include "lattice/LimbReduction.h"
-#include "lattice/SmallReduction.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/estimate/DualReduction.h"
+#include "lattice/arith/LimbArithmetic.h"
+#include "lattice/estimate/LimbReduction.h"
+#include "lattice/estimate/PlaneReplay.h"
+#include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
 
@@ -204,11 +204,11 @@ TEST(LimbReduction, ResumesFromTheSmallReduction)
    auto s = std::make_unique<LimbReduction>();
    auto general = std::make_unique<DualReduction>();
    for (int i = 0; i < 1500; i++) {
-      unsigned long m = 1 + rng() % SmallReductionMaxModulus;
+      unsigned long m = 1 + rng() % PlaneReplayMaxModulus;
       if (i % 3 == 0)
          m = 2147483647;
       const unsigned long a = rng() % m;
-      SmallReductionState state;
+      PlaneReplayState state;
       ReducedShortestSquare2(m, a, &state);
       const ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
       ASSERT_TRUE(StartLimbReduction2(*s, M, A, state));

@@ -3,8 +3,8 @@
 // their order, the lattice of 2^(k-2) for multiplicative generators.
 #include "Support.h"
 
-#include "lattice/ExactValue.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/merit/SquareValue.h"
+#include "lattice/merit/SpectralValue.h"
 #include "search/Draws.h"
 #include "search/Scan.h"
 #include "search/Space.h"

@@ -1,6 +1,6 @@
 #include "Support.h"
 
-#include "lattice/NormTables.h"
+#include "lattice/merit/NormTables.h"
 
 #include <gtest/gtest.h>
 

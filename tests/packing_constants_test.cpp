@@ -1,6 +1,6 @@
-#include "lattice/PackingConstants.h"
+#include "lattice/merit/PackingConstants.h"
 
-#include "lattice/NormTables.h"
+#include "lattice/merit/NormTables.h"
 
 #include <gtest/gtest.h>
 

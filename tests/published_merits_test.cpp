@@ -1,8 +1,8 @@
 // Figures of merit against the published tables: L'Ecuyer's M_8, M_16 and
 // M_32, the minimum of the exact S_t over t = 2 .. T, normalized by
 // Hermite's constants up to 8 and Rogers' bound above.
-#include "lattice/FigureOfMerit.h"
-#include "lattice/NormTables.h"
+#include "lattice/merit/FigureOfMerit.h"
+#include "lattice/merit/NormTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 256-bit arithmetic of the wide machine rows against NTL's integers.
-#include "lattice/QuadArithmetic.h"
+#include "lattice/arith/QuadArithmetic.h"
 
 #include "Support.h"
 

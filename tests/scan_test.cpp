@@ -2,9 +2,9 @@
 // a plain loop over the definition and against itself.
 #include "Support.h"
 
-#include "lattice/ExactValue.h"
-#include "lattice/NormTables.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/merit/SquareValue.h"
+#include "lattice/merit/NormTables.h"
+#include "lattice/merit/SpectralValue.h"
 #include "search/Exponents.h"
 #include "search/PrimitiveRoot.h"
 #include "search/Scan.h"

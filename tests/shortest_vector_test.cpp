@@ -1,9 +1,9 @@
 #include "FplllReference.h"
 #include "Support.h"
-#include "lattice/NormTables.h"
-#include "lattice/ShortestSeries.h"
-#include "lattice/ShortestVector.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/merit/NormTables.h"
+#include "lattice/shortest/ShortestSeries.h"
+#include "lattice/shortest/ShortestVector.h"
+#include "lattice/merit/SpectralValue.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>

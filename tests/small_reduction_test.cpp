@@ -1,5 +1,5 @@
-#include "lattice/SmallReduction.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/estimate/PlaneReplay.h"
+#include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(ReducedShortestSquare2, MatchesTheLibraryOnRandomCases)
       int bits = 1 + (int) (rng() % 31);
       unsigned long m = 1 + rng() % (1UL << bits);
       if (i % 4 == 0)
-         m = SmallReductionMaxModulus - rng() % 1000;
+         m = PlaneReplayMaxModulus - rng() % 1000;
       unsigned long a = rng() % m;
       ASSERT_EQ(ReducedShortestSquare2(m, a), Library(m, a)) << "m=" << m << " a=" << a;
    }

@@ -1,10 +1,10 @@
 #include "FplllReference.h"
 #include "Support.h"
-#include "lattice/GeneralShortest.h"
-#include "lattice/ShortestVector.h"
-#include "lattice/SpaceReduction.h"
-#include "lattice/WideReduction.h"
-#include "lattice/WideSpaceReduction.h"
+#include "lattice/shortest/GeneralShortest.h"
+#include "lattice/shortest/ShortestVector.h"
+#include "lattice/shortest/GreedySpace.h"
+#include "lattice/shortest/WideReduction.h"
+#include "lattice/shortest/WideGreedySpace.h"
 
 #include <NTL/ZZ.h>
 

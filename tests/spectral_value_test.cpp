@@ -1,7 +1,7 @@
 #include "Support.h"
 
-#include "lattice/NormTables.h"
-#include "lattice/SpectralValue.h"
+#include "lattice/merit/NormTables.h"
+#include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,201 @@
+// Integer arithmetic in machine words that the lattice code and the search
+// share: the wide types, modular products, nearest-integer quotients (each
+// named by its rule for ties) and centred residues.
+#ifndef GRID_LATTICE_ARITH_WORDARITHMETIC_H
+#define GRID_LATTICE_ARITH_WORDARITHMETIC_H
+
+#include <NTL/ZZ.h>
+
+#include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+typedef int64_t Int;
+typedef __int128 Wide;
+typedef unsigned __int128 UWide;
+
+const Wide WideMax = ~(UWide) 0 >> 1;
+
+// The integer nearest x, ties to even (the default rounding), for |x| <
+// 2^63: one conversion instruction, where std::nearbyint is a library call
+// on baseline x86-64.
+inline Int RoundToInt(double x)
+{
+#if defined(__SSE2__)
+   return _mm_cvtsd_si64(_mm_set_sd(x));
+#else
+   return (Int) std::nearbyint(x);
+#endif
+}
+
+// x within a relative 2^-51, in a few instructions, where the library's
+// conversion of a Wide is a call: x = h 2^64 + l with l the low word taken as
+// signed, exact in double when h = 0; else |x| >= 2^63, and the roundings of
+// h, l (below 2^10) and their sum are each within 2^-53 |x|.  From 2^126 on
+// x - l could overflow; there the low word is unsigned, its rounding (below
+// 2^11) negligible against |x|.
+inline double RoughDouble(Wide x)
+{
+   const Wide huge = Wide(1) << 126;
+   if (x >= huge || x <= -huge)
+      return (double) (Int) (x >> 64) * 0x1p64 + (double) (uint64_t) x;
+   const Int low = (Int) (uint64_t) x;
+   const Int high = (Int) ((x - low) >> 64);
+   return (double) high * 0x1p64 + (double) low;
+}
+
+// x y mod n for any 64-bit operands, n > 0.
+inline unsigned long MulModWord(unsigned long x, unsigned long y, unsigned long n)
+{
+   return (unsigned long) ((UWide) x * y % n);
+}
+
+// x^e mod n, n > 0.
+inline unsigned long PowerModWord(unsigned long x, unsigned long e, unsigned long n)
+{
+   unsigned long r = 1 % n;
+   for (x %= n; e; e >>= 1, x = MulModWord(x, x, n))
+      if (e & 1)
+         r = MulModWord(r, x, n);
+   return r;
+}
+
+// floor(g 2^64 / m), the precomputed quotient of Shoup's multiplication by g.
+inline unsigned long ShoupQuotient(unsigned long g, unsigned long m)
+{
+   return (unsigned long) (((UWide) g << 64) / m);
+}
+
+// x g mod m for m < 2^63 and x, g < m, with gShoup = ShoupQuotient(g, m): the
+// quotient estimate is off by at most one, so one subtraction corrects it.
+inline unsigned long MulModShoup(unsigned long x, unsigned long g, unsigned long gShoup,
+                                 unsigned long m)
+{
+   unsigned long q = (unsigned long) (((UWide) x * gShoup) >> 64);
+   unsigned long r = x * g - q * m;
+   return r >= m ? r - m : r;
+}
+
+// The integer nearest x / d for d > 0, ties rounded towards zero: the rule of
+// the library's integral LLL.  In Int one truncating division does: its
+// remainder has the sign of x, and a quotient moves off zero only when the
+// remainder is more than half of d.
+inline Int NearestQuotientTiesToZero(Int x, Int d)
+{
+   Int q = x / d, r = x - q * d;
+   if (r > 0 && r > d - r)
+      q++;
+   else if (r < 0 && -r > d + r)
+      q--;
+   return q;
+}
+
+inline Wide NearestQuotientTiesToZero(Wide x, Wide d)
+{
+   Wide q = x / d, r = x % d;
+   if (r < 0) {   // floor division
+      q -= 1;
+      r += d;
+   }
+   Wide r2 = r + r;
+   if (r2 > d || (r2 == d && q < 0))
+      q += 1;
+   return q;
+}
+
+inline void NearestQuotientTiesToZero(NTL::ZZ& q, const NTL::ZZ& x, const NTL::ZZ& d,
+                                      NTL::ZZ& scratch)
+{
+   NTL::DivRem(q, scratch, x, d);   // floor division, 0 <= scratch < d
+   NTL::add(scratch, scratch, scratch);
+   long cmp = NTL::compare(scratch, d);
+   if (cmp > 0 || (cmp == 0 && q < 0))
+      NTL::add(q, q, 1);
+}
+
+// The integer nearest x / d for d > 0 and |x / d| < 2^63, without a 128-bit
+// division: the double estimate is refined by one correction step, which
+// leaves an error below one, and finished exactly.  A tie goes to whichever
+// neighbour the estimates reach (the even one when they are exact), so this
+// serves only where either neighbour does.
+inline Int NearestQuotientEitherTie(Wide x, Wide d)
+{
+   Int q = RoundToInt((double) x / (double) d);
+   Wide r = x - (Wide) q * d;
+   Int fix = RoundToInt((double) r / (double) d);
+   q += fix;
+   r -= (Wide) fix * d;
+   while (r > 0 && r > d - r) {
+      q++;
+      r -= d;
+   }
+   while (r < 0 && -r > d + r) {
+      q--;
+      r += d;
+   }
+   return q;
+}
+
+// The integer nearest x / d for d > 0 and |x / d| < 2^50, without an integer
+// division, which costs more than the rest of a plane step: the double
+// estimate is off by less than 1/2 + 2^-2, so one exact step finishes it.
+// Either neighbour of a tie.
+inline Int NearestQuotientEitherTie(Int x, Int d)
+{
+   Int q = RoundToInt((double) x / (double) d);
+   Wide r2 = 2 * ((Wide) x - (Wide) q * d);
+   if (r2 > d)
+      q++;
+   else if (r2 < -(Wide) d)
+      q--;
+   return q;
+}
+
+// The integer nearest x / d for d > 0, ties rounded up: floor((2x + d) / 2d).
+inline void NearestQuotientTiesUp(NTL::ZZ& q, const NTL::ZZ& x, const NTL::ZZ& d, NTL::ZZ& scratch)
+{
+   NTL::DivRem(q, scratch, 2 * x + d, 2 * d);
+}
+
+// -x mod m in (-m/2, m/2], for 0 <= x < m.
+inline Int CenteredNegativeMod(Int x, Int m)
+{
+   Int c = x == 0 ? 0 : m - x;
+   return c > m / 2 ? c - m : c;
+}
+
+// The same in ZZ, for 0 <= x < m.
+inline void CenteredNegativeMod(NTL::ZZ& c, const NTL::ZZ& x, const NTL::ZZ& m)
+{
+   NTL::NegateMod(c, x, m);
+   if (2 * c > m)
+      c -= m;
+}
+
+// 0 <= z < 2^128.
+inline UWide ToUWide(const NTL::ZZ& z)
+{
+   if (NTL::NumBits(z) <= 64)   // the search's bounds: no temporaries
+      return NTL::conv<unsigned long>(z);
+   NTL::ZZ low, high;
+   NTL::trunc(low, z, 64);
+   NTL::RightShift(high, z, 64);
+   return ((UWide) NTL::to_ulong(high) << 64) | (UWide) NTL::to_ulong(low);
+}
+
+inline void FromUWide(NTL::ZZ& z, UWide x)
+{
+   unsigned long high = (unsigned long) (x >> 64);
+   NTL::conv(z, (unsigned long) x);
+   if (high) {
+      NTL::ZZ h;
+      NTL::conv(h, high);
+      NTL::LeftShift(h, h, 64);
+      z += h;
+   }
+}
+
+#endif

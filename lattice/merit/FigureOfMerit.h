@@ -1,0 +1,42 @@
+// The figure of merit of one multiplier: min(1, S_2, ..., S_dims), where S_t
+// is the normalized spectral value of dimension t.
+#ifndef GRID_LATTICE_MERIT_FIGUREOFMERIT_H
+#define GRID_LATTICE_MERIT_FIGUREOFMERIT_H
+
+#include "lattice/Limits.h"
+#include "lattice/merit/NormTables.h"
+
+#include <NTL/ZZ.h>
+
+// What a figure of merit is made of.
+struct MeritRule {
+   long dims = HermiteDims;           // S_2 .. S_dims, dims <= MaxDims
+   const NormTable* norm = nullptr;   // the normalization of each S_t
+   bool exact = false;                // S_t from the true shortest vector, not the LLL estimate
+};
+
+// The squared lengths at or below which an exact S_t is at or below a merit
+// bound, kept by the caller while the bound stays put.
+struct SquareBounds {
+   double merit[MaxDims + 1];
+   NTL::ZZ square[MaxDims + 1];
+   SquareBounds()
+   {
+      for (double& b : merit)
+         b = -1;
+   }
+};
+
+// The merit of multiplier a mod m in full, and when values is not null, S_t
+// in values[t - 2] for t = 2 .. dims.  False when an exact value could not
+// be computed.
+bool FigureOfMerit(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritRule& rule,
+                   double* values = nullptr);
+
+// The same, but it returns as soon as the running minimum is known to be at
+// or below bound >= 0: merit is then only known to be <= bound (and is set to
+// bound).  Above the bound it is the full merit, with every value.
+bool FigureOfMeritAbove(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritRule& rule,
+                        double bound, SquareBounds& cache, double* values = nullptr);
+
+#endif

@@ -1,0 +1,167 @@
+#include "lattice/merit/NormTables.h"
+
+#include "lattice/merit/PackingConstants.h"
+
+#include <NTL/RR.h>
+
+#include <algorithm>
+
+using namespace NTL;
+
+static_assert(PackingDims >= MaxDims, "every dimension has its packing constants");
+
+const double DensityTable[HermiteDims] = {
+   0.0,
+   0.28867513459481287,   // 1/(2 sqrt 3)
+   0.1767766952966369,    // 1/(4 sqrt 2)
+   0.125,
+   0.08838834764831845,   // 1/(8 sqrt 2)
+   0.07216878364870322,   // 1/(8 sqrt 3)
+   0.0625,
+   0.0625,
+};
+
+namespace {
+
+// Slots from .. to of 1 / (2 (delta_t m)^(1/t)), delta_t = density[t - 1].
+void DensityFactors(NormTable& norm, const ZZ& m, const double* density, long from, long to,
+                    const char* name)
+{
+   for (long t = from; t <= to; t++) {
+      RR two = to_RR(2L);
+      RR M = to_RR(m);
+      RR P = to_RR(density[t - 1]) * M;
+      RR one = to_RR(1.0);
+      RR T = to_RR(t);
+      RR E = one / T;
+      RR Q = pow(P, E);
+      RR D = two * Q;
+      RR R = 1.0 / D;
+      norm.real[t - 1] = R;
+      norm.factor[t - 1] = to_double(R);
+      norm.name[t - 1] = name;
+   }
+}
+
+}   // namespace
+
+void DensityNormTable(NormTable& norm, const ZZ& m, long dims)
+{
+   norm.dims = dims;
+   norm.factor[0] = 0.0;
+   DensityFactors(norm, m, DensityTable, 2, std::min(dims, HermiteDims), "hermite");
+   DensityFactors(norm, m, RogersDensity, HermiteDims + 1, dims, "rogers");
+}
+
+void DensityNormTable(double (&factor)[MaxDims], const ZZ& m)
+{
+   NormTable norm;
+   DensityNormTable(norm, m);
+   for (long i = 0; i < MaxDims; i++)
+      factor[i] = norm.factor[i];
+}
+
+namespace {
+
+// sqrt(gamma_t) = c^e, and h = 1/t, as the doubles nearest the exact values.
+struct HermiteConstant {
+   double c, e, h;
+};
+
+const HermiteConstant Hermite[HermiteDims] = {
+   {0.0, 0.0, 0.0},
+   {1.3333333333333333, 0.25, 0.5},
+   {2.0, 0.16666666666666666, 0.3333333333333333},
+   {2.0, 0.25, 0.25},
+   {2.0, 0.3, 0.2},
+   {21.333333333333332, 0.08333333333333333, 0.16666666666666666},
+   {2.0, 0.42857142857142855, 0.14285714285714285},
+   {2.0, 0.5, 0.125},
+};
+
+}   // namespace
+
+void HermiteNormTable(NormTable& norm, const ZZ& m, long dims)
+{
+   norm.dims = dims;
+   norm.factor[0] = 0.0;
+   for (long t = 2; t <= std::min(dims, HermiteDims); t++) {
+      const HermiteConstant& k = Hermite[t - 1];
+      RR one = to_RR(1.0);
+      RR C = to_RR(k.c);
+      RR E = to_RR(k.e);
+      RR P = pow(C, E);
+      RR Q = one / P;
+      RR M = to_RR(m);
+      RR H = to_RR(k.h);
+      RR R = pow(M, H);
+      RR F = Q / R;
+      norm.real[t - 1] = F;
+      norm.factor[t - 1] = to_double(F);
+      norm.name[t - 1] = "hermite";
+   }
+   DensityFactors(norm, m, RogersDensity, HermiteDims + 1, dims, "rogers");
+}
+
+void HermiteNormTable(double (&factor)[HermiteDims], const ZZ& m)
+{
+   NormTable norm;
+   HermiteNormTable(norm, m);
+   for (long i = 0; i < HermiteDims; i++)
+      factor[i] = norm.factor[i];
+}
+
+const char* NormName(NormKind kind)
+{
+   switch (kind) {
+   case NormKind::Rogers:
+      return "rogers";
+   case NormKind::BestLattice:
+      return "bestlat";
+   case NormKind::Upper:
+      return "upper";
+   default:
+      return nullptr;
+   }
+}
+
+bool NormByName(NormKind& kind, const std::string& name)
+{
+   for (NormKind k : {NormKind::Rogers, NormKind::BestLattice, NormKind::Upper})
+      if (name == NormName(k)) {
+         kind = k;
+         return true;
+      }
+   return false;
+}
+
+namespace {
+
+// The same kinds for both tools; false for Standard.
+bool ChosenNormTable(NormTable& norm, const ZZ& m, NormKind kind, long dims)
+{
+   const double* density = kind == NormKind::Rogers        ? RogersDensity
+                           : kind == NormKind::BestLattice ? BestLatticeDensity
+                           : kind == NormKind::Upper       ? UpperDensity
+                                                           : nullptr;
+   if (!density)
+      return false;
+   norm.dims = dims;
+   norm.factor[0] = 0.0;
+   DensityFactors(norm, m, density, 2, dims, NormName(kind));
+   return true;
+}
+
+}   // namespace
+
+void MeterNormTable(NormTable& norm, const ZZ& m, NormKind kind, long dims)
+{
+   if (!ChosenNormTable(norm, m, kind, dims))
+      DensityNormTable(norm, m, dims);
+}
+
+void HuntNormTable(NormTable& norm, const ZZ& m, NormKind kind, long dims)
+{
+   if (!ChosenNormTable(norm, m, kind, dims))
+      HermiteNormTable(norm, m, dims);
+}

@@ -1,0 +1,99 @@
+#include "lattice/merit/SquareValue.h"
+
+#include "lattice/shortest/ShortestVector.h"
+
+#include <cmath>
+
+using namespace NTL;
+
+namespace {
+
+// The largest K >= 0 with value(K) <= bound, value monotone in K, starting
+// the bisection near estimate.
+template <class Value>
+ZZ LargestWithin(double bound, const ZZ& estimate, const Value& value)
+{
+   auto within = [&](const ZZ& k) { return value(k) <= bound; };
+   ZZ lo = estimate - estimate / 1000000000, hi = estimate + estimate / 1000000000 + 1;
+   if (sign(lo) < 0)
+      lo = 0;
+   while (!within(lo))
+      lo /= 2;
+   if (hi <= lo)
+      hi = lo + 1;
+   while (within(hi))
+      hi *= 2;
+   while (hi - lo > 1) {
+      ZZ mid = (lo + hi) / 2;
+      if (within(mid))
+         lo = mid;
+      else
+         hi = mid;
+   }
+   return lo;
+}
+
+} // namespace
+
+double ValueOfSquare(const ZZ& square, double factor)
+{
+   return std::sqrt(to_double(square)) * factor;
+}
+
+double ValueOfSquare(const ZZ& square, const NormTable& norm, long t)
+{
+   const double factor = norm.factor[t - 1];
+   // The double form is the value itself when the square converts to a
+   // finite double and the factor is a normal one: neither overflow nor the
+   // lost digits of a subnormal enter.
+   const double x = to_double(square);
+   if (std::isfinite(x) && std::isnormal(factor))
+      return std::sqrt(x) * factor;
+   return to_double(RealValueOfSquare(square, norm, t));
+}
+
+RR RealValueOfSquare(const ZZ& square, const NormTable& norm, long t)
+{
+   return SqrRoot(to_RR(square)) * norm.real[t - 1];
+}
+
+bool ExactSpectralValue(double& value, const ZZ& m, const ZZ& a, long t, double factor)
+{
+   ZZ square = ExactShortestSquare(m, a, t);
+   if (IsZero(square))   // a nonzero vector never has square 0
+      return false;
+   value = ValueOfSquare(square, factor);
+   return true;
+}
+
+bool ExactSpectralValue(double& value, const ZZ& m, const ZZ& a, long t, const NormTable& norm)
+{
+   ZZ square = ExactShortestSquare(m, a, t);
+   if (IsZero(square))
+      return false;
+   value = ValueOfSquare(square, norm, t);
+   return true;
+}
+
+ZZ SquareBound(double bound, double factor)
+{
+   // ValueOfSquare is monotone in the square, so bisect between a point that
+   // passes and one that fails, starting near (bound / factor)^2.
+   double x = bound / factor;
+   ZZ estimate;
+   conv(estimate, std::floor(x * x));
+   return LargestWithin(bound, estimate, [&](const ZZ& k) { return ValueOfSquare(k, factor); });
+}
+
+ZZ SquareBound(double bound, const NormTable& norm, long t)
+{
+   const double factor = norm.factor[t - 1];
+   double x = bound / factor;
+   ZZ estimate;
+   if (std::isnormal(factor) && std::isfinite(x * x))
+      conv(estimate, std::floor(x * x));
+   else
+      conv(estimate, sqr(to_RR(bound) / norm.real[t - 1]));
+   return LargestWithin(bound, estimate,
+                        [&](const ZZ& k) { return ValueOfSquare(k, norm, t); });
+}

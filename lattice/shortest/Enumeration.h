@@ -1,0 +1,168 @@
+// The shortest-vector search shared by the machine and the general paths:
+// Gram-Schmidt data from exact inner products, and Schnorr-Euchner
+// enumeration whose candidates an exact judge recomputes in integers.
+// Internal to the shortest vector.
+#ifndef GRID_LATTICE_SHORTEST_ENUMERATION_H
+#define GRID_LATTICE_SHORTEST_ENUMERATION_H
+
+#include "lattice/Limits.h"
+#include "lattice/arith/WordArithmetic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shortest {
+
+// The result of a stage that may not settle the call by itself.
+enum class Verdict {
+   Rejected,   // a nonzero vector of squared length <= bound exists
+   Settled,    // the shortest squared length is known, and > bound
+   Unsettled   // this stage cannot tell: the next one takes over
+};
+
+// What the exact judge makes of a candidate.
+enum class Offered {
+   NotShorter,   // no shorter than the best so far
+   NewBest,      // the new best, above the bound
+   WithinBound   // the new best, at most the bound: the call is rejected
+};
+
+// The Lovasz condition of every reduction before an enumeration.  Near 1 the
+// basis comes out about as short as LLL makes it, which keeps K (below)
+// small and the enumeration tree narrow.
+const double ReductionDelta = 0.99;
+
+// The relative error eps of the floating form (below) beyond which the
+// enumeration is not trusted.  A reduced basis stays far below it; a larger
+// eps means a basis too skewed for the first-order analysis, left to the
+// caller.
+const double MaxFormError = 0x1p-10;
+
+// The least eps used: a margin over the roundings the analysis leaves out,
+// the conversion of best - 1 to double and its product with 1 + eps, each
+// within a few units of 2^-53.
+const double MinFormError = 0x1p-40;
+
+// A candidate's coefficients satisfy |x_j| <= Y_j sqrt(radius) (below),
+// which must stay below this: exact integers in double with 13 bits to
+// spare, a long for the ZZ judge, and with machine entries below 2^61,
+// products below 2^101, whose sums over MaxDims = 48 rows stay below 2^107.
+const double CoefficientLimit = 0x1p40;
+
+struct Orthogonal {
+   long t;
+   double mu[MaxDims][MaxDims];   // mu[i][j], j < i
+   double r[MaxDims][MaxDims];    // r[i][j] = <b_i, b_j*>, r[i][i] = |b_i*|^2
+   double length[MaxDims];        // |b_i|
+};
+
+// Row k from the inner products of b_k with b_0 .. b_k, all exact but for
+// their rounding to double: the Cholesky recurrence, backward stable.
+// Without diagonal, |b_k*|^2 is left as it was.  False if it does not come
+// out positive.
+inline bool Orthogonalize(Orthogonal& G, long k, const double* gram, bool diagonal = true)
+{
+   for (long j = 0; j <= (diagonal ? k : k - 1); j++) {
+      double s = gram[j];
+      for (long i = 0; i < j; i++)
+         s -= G.mu[j][i] * G.r[k][i];
+      G.r[k][j] = s;
+      if (j < k)
+         G.mu[k][j] = s / G.r[j][j];
+   }
+   G.length[k] = std::sqrt(gram[k]);
+   return G.r[k][k] > 0;
+}
+
+// Schnorr-Euchner enumeration of the integer x != 0, up to sign, with
+// sum_i r_ii (x_i + sum_{j>i} mu_ji x_j)^2 <= radius, radius shrinking with
+// every shorter vector found.  Each candidate goes to exact.Offer(x), which
+// recomputes it in integers; exact.Radius() is best - 1.
+//
+// The floating value of the form is off by little.  The computed Cholesky
+// factor R is exact for G + E with |E| <= c t u |R|^T |R| (u = 2^-53), so
+// |x^T E x| <= c t u (sum_j |x_j| |b_j|)^2, and the rounding of centers and
+// running sums along the tree is of the same kind.  Inside the ellipsoid of
+// radius rho, |x_j| <= rho Y_j with Y_j = 1/|b_j*| + sum_{i>j} |mu_ij| Y_i,
+// so both errors are below eps rho^2, eps = 8 (t+3) u K^2, K = sum_j Y_j |b_j|.
+// Searching to (best - 1)(1 + eps) therefore misses no vector of squared
+// length <= best - 1; by continuity the bound on |x_j| holds for every such
+// vector, not only for those the floating form admits.  For a reduced basis
+// K is a small multiple of t; a basis for which eps would exceed
+// MaxFormError is left to the caller.
+template <class Exact>
+Verdict Enumerate(const Orthogonal& G, Exact& exact)
+{
+   const long t = G.t;
+   double Y[MaxDims];
+   double K = 0;
+   for (long j = t - 1; j >= 0; j--) {
+      double y = 1 / std::sqrt(G.r[j][j]);
+      for (long i = j + 1; i < t; i++)
+         y += std::fabs(G.mu[i][j]) * Y[i];
+      Y[j] = y;
+      K += y * G.length[j];
+   }
+   double eps = 8.0 * (t + 3) * 0x1p-53 * K * K;
+   if (!(eps <= MaxFormError))
+      return Verdict::Unsettled;
+   eps = std::max(eps, MinFormError);
+   double radius = exact.Radius() * (1 + eps);
+   if (radius < 1)
+      return Verdict::Settled;
+   for (long j = 0; j < t; j++)
+      if (!(Y[j] * std::sqrt(radius) < CoefficientLimit))
+         return Verdict::Unsettled;
+
+   double x[MaxDims], c[MaxDims], l[MaxDims + 1], dx[MaxDims], ddx[MaxDims];
+   long k = t - 1;
+   x[k] = c[k] = 0;
+   dx[k] = ddx[k] = 1;
+   l[t] = 0;
+   for (;;) {
+      double y = x[k] - c[k];
+      double lk = l[k + 1] + y * y * G.r[k][k];
+      if (lk <= radius) {
+         if (k > 0) {
+            k--;
+            l[k + 1] = lk;
+            double s = 0;
+            for (long j = k + 1; j < t; j++)
+               s -= x[j] * G.mu[j][k];
+            c[k] = s;
+            // no x_k within the radius lies beyond 2^40, so a center the
+            // conversion cannot take (2^63) leaves nothing to find
+            x[k] = (double) RoundToInt(s);
+            dx[k] = ddx[k] = (s >= x[k]) ? 1 : -1;
+            continue;
+         }
+         if (lk > 0) {   // x != 0
+            Offered verdict = exact.Offer(x);
+            if (verdict == Offered::WithinBound)
+               return Verdict::Rejected;
+            if (verdict == Offered::NewBest) {
+               radius = exact.Radius() * (1 + eps);
+               if (radius < 1)
+                  return Verdict::Settled;
+            }
+         }
+      }
+      else if (++k == t) {
+         return Verdict::Settled;
+      }
+      // next x_k: zigzag around the center, or upward only while every
+      // coordinate above is zero, which counts each of v, -v once
+      if (l[k + 1] == 0) {
+         x[k] += 1;
+      }
+      else {
+         x[k] += dx[k];
+         ddx[k] = -ddx[k];
+         dx[k] = ddx[k] - dx[k];
+      }
+   }
+}
+
+}   // namespace shortest
+
+#endif

@@ -1,0 +1,153 @@
+#include "lattice/shortest/GeneralShortest.h"
+
+#include "lattice/shortest/Enumeration.h"
+#include "lattice/shortest/FplllShortest.h"
+#include "lattice/shortest/MachineShortest.h"
+#include "lattice/shortest/PlaneReduction.h"
+
+#include <NTL/LLL.h>
+#include <NTL/mat_ZZ.h>
+
+using namespace NTL;
+
+namespace shortest {
+
+namespace {
+
+// Squared lengths below 2^DoubleSquareBits, and so entries below
+// 2^(DoubleSquareBits / 2), stay inside the range of double (2^1024) with
+// room.  LLL_FP holds the squared Gram-Schmidt lengths of the rows, of the
+// size of m^2, in double; the ZZ enumeration converts its Gram entries and
+// its radius, of the size of the shortest squared length.  Beyond, LLL_XD
+// and fplll take over.
+const long DoubleSquareBits = 1000;
+
+// Above MachineDims an LLL basis leaves the enumeration tree too wide (a
+// 61-bit modulus in 48 dimensions took minutes): BKZ with blocks of this
+// size first brings it to a fraction of a second.
+const long BlockSize = 20;
+
+// Exact judge of the general candidates.
+struct ZZExact {
+   const Mat<ZZ>& B;
+   ZZ best;
+   const ZZ* bound;
+
+   double Radius() const { return to_double(best - 1); }
+
+   Offered Offer(const double* x)
+   {
+      const long t = B.NumRows();
+      ZZ s, v, term;
+      for (long l = 0; l < t; l++) {
+         clear(v);
+         for (long j = 0; j < t; j++)
+            if (x[j] != 0) {
+               mul(term, B[j][l], (long) x[j]);
+               v += term;
+            }
+         s += v * v;
+         if (s >= best)
+            return Offered::NotShorter;
+      }
+      best = s;
+      return bound && best <= *bound ? Offered::WithinBound : Offered::NewBest;
+   }
+};
+
+// The basis of the dual lattice with column 0 reduced mod m and centred.
+void CenteredBasis(Mat<ZZ>& B, const ZZ& m, const ZZ& a, long t)
+{
+   ZZ c, power(a);
+   B.SetDims(t, t);
+   B[0][0] = m;
+   for (long j = 1; j < t; j++) {
+      CenteredNegativeMod(c, power, m);
+      B[j][0] = c;
+      B[j][j] = 1;
+      MulMod(power, power, a, m);
+   }
+}
+
+}   // namespace
+
+ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ* bound)
+{
+   if (t == 2) {
+      ZZ c;
+      CenteredNegativeMod(c, a, m);
+      if (LagrangeZZ(square, m, c, bound) == Verdict::Rejected)
+         return ShortestVerdict::WithinBound;
+      return ShortestVerdict::Above;
+   }
+
+   Mat<ZZ> B;
+   CenteredBasis(B, m, a, t);
+   // the Givens variants stall on this shape of basis
+   if (2 * NumBits(m) <= DoubleSquareBits)
+      LLL_FP(B, ReductionDelta);
+   else
+      LLL_XD(B, ReductionDelta);
+   if (t > MachineDims) {
+      if (2 * NumBits(m) <= DoubleSquareBits)
+         BKZ_FP(B, ReductionDelta, BlockSize);
+      else
+         BKZ_XD(B, ReductionDelta, BlockSize);
+   }
+
+   ZZ best, s;
+   bool machine = true;
+   for (long i = 0; i < t; i++) {
+      InnerProduct(s, B[i], B[i]);
+      if (i == 0 || s < best)
+         best = s;
+      for (long l = 0; l < t; l++)
+         if (NumBits(B[i][l]) > HandOverBits)
+            machine = false;
+   }
+   if (bound && best <= *bound)
+      return ShortestVerdict::WithinBound;
+
+   Orthogonal G;
+   G.t = t;
+   Verdict o = Verdict::Unsettled;
+   if (machine) {
+      MachineBasis M;
+      M.t = t;
+      for (long i = 0; i < t; i++)
+         for (long l = 0; l < t; l++)
+            M.b[i][l] = to_long(B[i][l]);
+      bool ok = true;
+      for (long k = 0; k < t; k++)
+         ok = ok && OrthogonalizeRow(G, M, k, t);
+      Wide wbound = ClipBound<Wide>(bound, WideMax);
+      Wide w = 0;
+      if (ok)
+         o = MachineEnumerate(w, G, M, wbound);
+      if (o == Verdict::Settled)
+         FromUWide(square, (UWide) w);
+   }
+   else if (NumBits(best) < DoubleSquareBits) {
+      bool ok = true;
+      for (long k = 0; k < t && ok; k++) {
+         double gram[MaxDims];
+         for (long j = 0; j <= k; j++) {
+            InnerProduct(s, B[k], B[j]);
+            gram[j] = to_double(s);
+         }
+         ok = Orthogonalize(G, k, gram);
+      }
+      ZZExact exact{B, best, bound};
+      if (ok)
+         o = Enumerate(G, exact);
+      if (o == Verdict::Settled)
+         square = exact.best;
+   }
+   if (o == Verdict::Rejected)
+      return ShortestVerdict::WithinBound;
+   if (o == Verdict::Unsettled && !FplllShortestSquare(square, B))
+      return ShortestVerdict::Failed;
+   return bound && square <= *bound ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
+}
+
+}   // namespace shortest

@@ -1,0 +1,20 @@
+// The general path of the shortest vector: the basis in ZZ, reduced by NTL's
+// floating-point LLL, then enumerated in machine words when its entries
+// allow, in ZZ when its lengths fit double, and by fplll otherwise.
+// Internal to the shortest vector.
+#ifndef GRID_LATTICE_SHORTEST_GENERALSHORTEST_H
+#define GRID_LATTICE_SHORTEST_GENERALSHORTEST_H
+
+#include "lattice/shortest/ShortestVector.h"
+
+#include <NTL/ZZ.h>
+
+namespace shortest {
+
+// Any m >= 1, 0 <= a < m, 2 <= t <= MaxDims; bound null for none.
+ShortestVerdict GeneralShortest(NTL::ZZ& square, const NTL::ZZ& m, const NTL::ZZ& a, long t,
+                                const NTL::ZZ* bound);
+
+}   // namespace shortest
+
+#endif

@@ -1,0 +1,36 @@
+// Dimension 3 in machine words: the greedy reduction of the basis that the
+// reduced plane gives, exact in integers.  Internal to the shortest vector.
+#ifndef GRID_LATTICE_SHORTEST_GREEDYSPACE_H
+#define GRID_LATTICE_SHORTEST_GREEDYSPACE_H
+
+#include "lattice/shortest/Enumeration.h"
+#include "lattice/arith/WordArithmetic.h"
+
+namespace shortest {
+
+// The rows u = (u0, u1, 0), v = (v0, v1, 0), w = (w0, w1, 1) of a basis of
+// the lattice of dimension 3, as the plane hands them over: u, v a reduced
+// basis of the plane, w = (0, -a mod m, 1) less the rounded combination of
+// u, v nearest to it (any combination serves; this one keeps w short),
+// entries below 2^60 in absolute value.
+//
+// Settled: square is the shortest squared length (> bound) and basis a
+// basis whose rows reach the successive minima in order (so it is
+// Minkowski-reduced), basis[0] a shortest vector.  Rejected: a nonzero
+// vector of squared length <= bound exists (bound < 0 rejects nothing).
+// Unsettled: rows too long for the bounds proved here; the caller takes
+// another path.
+Verdict SpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v[2], const Int w[2],
+                      Wide bound);
+
+// The same from any basis of a lattice of dimension 3: Wide rows with
+// entries below 2^100 in absolute value, or any Int rows.  Unsettled for
+// larger entries, and where the shortest squared length passes 2^127 (of
+// determinant m it is at most 2^(1/3) m^(2/3)).  Squared lengths beyond
+// Wide are taken in Quad until the rows are short enough for Wide.
+Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Wide rows[3][3], Wide bound);
+Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Int rows[3][3], Wide bound);
+
+}   // namespace shortest
+
+#endif

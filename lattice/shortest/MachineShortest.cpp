@@ -1,0 +1,210 @@
+#include "lattice/shortest/MachineShortest.h"
+
+#include "lattice/shortest/MachineStages.h"
+#include "lattice/shortest/PlaneReduction.h"
+#include "lattice/shortest/GreedySpace.h"
+
+#include <NTL/ZZ.h>
+
+#include <cmath>
+#include <cstdint>
+#include <algorithm>
+#include <utility>
+
+using namespace NTL;
+
+namespace shortest {
+
+namespace {
+
+// Candidates of the machine path are judged against a best squared length
+// below 2^124; a coordinate of 2^62 or more alone exceeds that.
+const Wide BestLimit = Wide(1) << 124;
+const Wide CoordinateLimit = Wide(1) << 62;
+
+// Entries of the reduced basis of the plane below 2^HandOverBits keep row 2
+// below it too (PlaneRows).
+const Int PlaneEntryLimit = Int(1) << HandOverBits;
+
+inline bool PlaneEntry(Int x)
+{
+   return x < PlaneEntryLimit && x > -PlaneEntryLimit;
+}
+
+// Exact judge of the machine candidates.
+struct MachineExact {
+   const MachineBasis& B;
+   UWide best;
+   Wide bound;
+
+   double Radius() const { return (double) (best - 1); }
+
+   Offered Offer(const double* x)
+   {
+      const long t = B.t;
+      Wide v[MaxDims] = {0};
+      // |x_j| < 2^40 and entries below 2^61: every sum of 48 stays below 2^107
+      for (long j = 0; j < t; j++) {
+         if (x[j] == 0)
+            continue;
+         Int xj = (Int) x[j];
+         for (long l = 0; l < t; l++)
+            v[l] += (Wide) xj * B.b[j][l];
+      }
+      UWide s = 0;
+      for (long l = 0; l < t; l++) {
+         if (v[l] >= CoordinateLimit || v[l] <= -CoordinateLimit)
+            return Offered::NotShorter;
+         s += (UWide) (v[l] * v[l]);   // below 2^124 + best < 2^125
+         if (s >= best)
+            return Offered::NotShorter;
+      }
+      best = s;
+      return (Wide) s <= bound ? Offered::WithinBound : Offered::NewBest;
+   }
+};
+
+// With u, v a reduced basis of L_2 (determinant d = +-m), row 2 is (0, c, 1)
+// less the combination z_u u + z_v v nearest to (0, c), z = round((0, c)
+// (u; v)^-1) = round((-c v0, c u0) / d).  Its first two entries are within
+// (|u_l| + |v_l|) / 2, so they come out right from arithmetic mod 2^64.
+inline void PlaneRows(MachineBasis& B, const Int u[2], const Int v[2], Int c, Int zu, Int zv)
+{
+   B.b[0][0] = u[0];
+   B.b[0][1] = u[1];
+   B.b[1][0] = v[0];
+   B.b[1][1] = v[1];
+   uint64_t uzu = (uint64_t) zu, uzv = (uint64_t) zv;
+   B.b[2][0] = (Int) (0 - uzu * (uint64_t) u[0] - uzv * (uint64_t) v[0]);
+   B.b[2][1] = (Int) ((uint64_t) c - uzu * (uint64_t) u[1] - uzv * (uint64_t) v[1]);
+   B.b[2][2] = 1;
+}
+
+// The enumeration takes its Gram-Schmidt data afresh from the exact inner
+// products of the reduced basis, where they lose nothing that matters, and
+// the next dimension goes on from them: the swaps' updates of |b_i*|^2 lose
+// a little each, which over thousands of swaps (a 127-bit modulus in 20
+// dimensions) leaves mu too coarse for the size reduction to settle.
+Verdict EnumerateStages(Wide& square, MachineReduction& r, Wide bound)
+{
+   r.G.t = r.B.t;
+   for (long k = 0; k < r.B.t; k++)
+      if (!OrthogonalizeRow(r.G, r.B, k, r.B.t)) {
+         r.fit = false;
+         return Verdict::Unsettled;
+      }
+   return MachineEnumerate(square, r.G, r.B, bound);
+}
+
+// Rows 0 .. 2 come from the plane, in a basis of dimension 3.
+void ClearBasis(MachineBasis& B)
+{
+   B.t = 3;
+   for (long i = 0; i < 3; i++)
+      for (long l = 0; l < 3; l++)
+         B.b[i][l] = 0;
+}
+
+}   // namespace
+
+Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B, Wide bound)
+{
+   Wide best = B.norm[0];
+   for (long i = 1; i < B.t; i++)
+      if (B.norm[i] < best)
+         best = B.norm[i];
+   if (best <= bound)
+      return Verdict::Rejected;
+   if (best >= BestLimit)
+      return Verdict::Unsettled;
+   MachineExact exact{B, (UWide) best, bound};
+   Verdict o = Enumerate(G, exact);
+   square = (Wide) exact.best;
+   return o;
+}
+
+Verdict EnumerateBasis(Wide& square, MachineBasis& B, Wide bound)
+{
+   thread_local Orthogonal G;
+   G.t = B.t;
+   for (long k = 0; k < B.t; k++)
+      if (!OrthogonalizeRow(G, B, k, B.t))
+         return Verdict::Unsettled;
+   return MachineEnumerate(square, G, B, bound);
+}
+
+// Centered entries are below 2^61, and the Lagrange vectors within
+// 2m / sqrt 3.
+Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, Wide bound)
+{
+   r.fit = false;
+   Int c = CenteredNegativeMod(a, m);
+   Int u[2] = {m, 0}, v[2] = {c, 1};
+   if (PlaneLagrange(square, u, v, m, bound) == Verdict::Rejected)
+      return Verdict::Rejected;
+   for (long l = 0; l < 2; l++)
+      if (!PlaneEntry(u[l]) || !PlaneEntry(v[l]))
+         return Verdict::Settled;
+   Wide d = (Wide) u[0] * v[1] - (Wide) u[1] * v[0];   // +-m
+   // |c v_0| / m < m: within the domain of the estimate, and PlaneRows takes
+   // either neighbour of a tie
+   Int zu = NearestQuotientEitherTie(-(Wide) c * v[0] * (d > 0 ? 1 : -1), (Wide) m);
+   Int zv = NearestQuotientEitherTie((Wide) c * u[0] * (d > 0 ? 1 : -1), (Wide) m);
+   ClearBasis(r.B);
+   PlaneRows(r.B, u, v, c, zu, zv);
+   r.m = (double) m;
+   r.staged = false;
+   r.fit = true;
+   return Verdict::Settled;
+}
+
+Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound)
+{
+   MachineBasis& B = r.B;
+   // The new row and column start at zero; the stage fills the row.
+   for (long i = 0; i < t; i++)
+      for (long l = B.t; l < t; l++)
+         B.b[i][l] = B.b[l][i] = 0;
+   B.t = t;
+   StartStagesIfDue(r);
+   Verdict o = RunStages(r, bound);
+   r.fit = o == Verdict::Settled;
+   if (!r.fit)
+      return o;
+   return EnumerateStages(square, r, bound);
+}
+
+// The greedy basis goes on to dimension 4 (LoadGreedyBasis).
+Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound)
+{
+   MachineBasis& B = r.B;
+   const Int u[2] = {B.b[0][0], B.b[0][1]}, v[2] = {B.b[1][0], B.b[1][1]},
+             w[2] = {B.b[2][0], B.b[2][1]};
+   Int basis[3][3];
+   Verdict o = SpaceShortest(square, basis, u, v, w, bound);
+   if (o != Verdict::Settled) {
+      if (o == Verdict::Rejected)
+         r.fit = false;
+      return o;
+   }
+   LoadGreedyBasis(r, basis, w);
+   return o;
+}
+
+Verdict MachineShortest(Wide& square, Int m, Int a, long t, Wide bound)
+{
+   thread_local MachineReduction r;
+   Verdict o = StartMachineReduction(square, r, m, a, bound);
+   if (o == Verdict::Rejected)
+      return o;
+   if (!r.fit)
+      return Verdict::Unsettled;
+   if (t == 3) {
+      o = SpaceMachineReduction(square, r, bound);
+      if (o != Verdict::Unsettled)
+         return o;
+   }
+   return ExtendMachineReduction(square, r, t, bound);
+}
+
+}   // namespace shortest

@@ -1,0 +1,153 @@
+// The machine path of the shortest vector: the basis in Int, its inner
+// products exact in Wide, reduction and enumeration in double with every
+// candidate judged in integers.  Internal to the shortest vector.
+#ifndef GRID_LATTICE_SHORTEST_MACHINESHORTEST_H
+#define GRID_LATTICE_SHORTEST_MACHINESHORTEST_H
+
+#include "lattice/shortest/Enumeration.h"
+#include "lattice/arith/QuadArithmetic.h"
+#include "lattice/arith/WordArithmetic.h"
+
+#include <NTL/ZZ.h>
+
+namespace shortest {
+
+// The machine LLL takes dimensions up to MachineDims; beyond, its basis is
+// too far from the shortest vector for a plain enumeration (GeneralShortest).
+const long MachineDims = 32;
+
+// MachineShortest takes m < 2^MachineModulusBits: the centred entries of the
+// first rows are then at most m / 2 < 2^61.
+const long MachineModulusBits = 62;
+
+// Machine basis entries of dimension t stay below EntryLimit(t) in absolute
+// value, so that every inner product of two rows is exact in Wide: up to 32
+// dimensions below 2^61, a product of two below 2^122 and a sum of 32 of
+// them below 2^127; up to MaxDims = 48 below 2^60, products below 2^120 and
+// sums of 48 below 2^126.
+inline Int EntryLimit(long t)
+{
+   return t <= 32 ? Int(1) << 61 : Int(1) << 60;
+}
+static_assert(MaxDims <= 48, "EntryLimit keeps inner products exact up to 48 rows");
+
+// Entries that come to the machine path from a reduction done elsewhere (the
+// plane, NTL's LLL) must be below 2^HandOverBits, which is within
+// EntryLimit(t) for every t.
+const long HandOverBits = 60;
+
+// The squared lengths and inner products of rows of entry type E, exact:
+// Wide for Int rows, Quad for the Wide rows of moduli up to 2^127.
+template <class E> struct NormOf;
+template <> struct NormOf<Int> { typedef Wide type; };
+template <> struct NormOf<Wide> { typedef Quad type; };
+
+template <class E>
+struct BasisOf {
+   long t;
+   E b[MaxDims][MaxDims];
+   typename NormOf<E>::type norm[MaxDims];   // |b_i|^2, exact
+};
+typedef BasisOf<Int> MachineBasis;
+
+inline Wide Dot(const Int* x, const Int* y, long n)
+{
+   Wide s = 0;
+   for (long l = 0; l < n; l++)
+      s += (Wide) x[l] * y[l];
+   return s;
+}
+
+// Entries below 2^125: products below 2^250 and sums of a few of them (the
+// wide rows serve dimensions up to MachineDims) far inside 2^255.
+inline Quad Dot(const Wide* x, const Wide* y, long n)
+{
+   Quad s = QuadOf(0);
+   for (long l = 0; l < n; l++)
+      s = s + Product(x[l], y[l]);
+   return s;
+}
+
+// The library conversion of a Wide costs some twenty instructions; the
+// inner products of small moduli fit Int, whose conversion is one.
+inline double ToDouble(Wide x)
+{
+   return (Int) x == x ? (double) (Int) x : (double) x;
+}
+
+// Rows 0 .. k of the basis live in coordinates 0 .. width-1.  Inlined into
+// the reduction's inner loop, where a call costs a tenth of the search.
+template <class E>
+inline __attribute__((always_inline)) bool OrthogonalizeRow(Orthogonal& G, BasisOf<E>& B, long k,
+                                                            long width, bool diagonal = true)
+{
+   double gram[MaxDims];
+   for (long j = 0; j < k; j++)
+      gram[j] = ToDouble(Dot(B.b[k], B.b[j], width));
+   B.norm[k] = Dot(B.b[k], B.b[k], width);
+   gram[k] = ToDouble(B.norm[k]);
+   return Orthogonalize(G, k, gram, diagonal);
+}
+
+// The bound as a machine number: -1 when nothing is rejected, clipped from
+// above at limit, which is at least every squared length the caller meets.
+template <class W>
+W ClipBound(const NTL::ZZ* bound, W limit)
+{
+   if (!bound || sign(*bound) < 0)
+      return -1;
+   const long bits = NumBits(*bound);
+   if (bits > 127)
+      return limit;
+   UWide u = bits <= 64 ? (UWide) NTL::conv<unsigned long>(*bound) : ToUWide(*bound);
+   return u >= (UWide) limit ? limit : (W) u;
+}
+
+// The machine LLL of the dual lattice of one multiplier, carried from one
+// dimension to the next: after a settled extension to t, rows 0 .. t-1 of B
+// are an LLL-reduced basis of the lattice of dimension t, and the state goes
+// on to t + 1 as a reduction of t + 1 from the start would, its Gram-Schmidt
+// data refreshed (MachineStages.h).  Int rows for moduli below 2^MachineModulusBits, Wide
+// rows up to 2^127 (WideReduction.h).
+template <class E>
+struct ReductionOf {
+   Orthogonal G;   // the reduction's own Gram-Schmidt data
+   BasisOf<E> B;
+   long k = 2, width = 2, swaps = 0;
+   E joined[MaxDims];   // the row that joined last, as it joined
+   double m = 0;
+   bool fit = false;    // the stages can go on to the next dimension
+   bool narrow = false; // Wide rows stopped where they fit Int (WideReduction.h)
+   bool staged = false; // G holds the stages' data (StartStages)
+};
+typedef ReductionOf<Int> MachineReduction;
+
+// Dimension 2 for 0 <= a < m < 2^MachineModulusBits: the plane reduced,
+// Settled with its shortest squared length or Rejected; when its basis is
+// small enough for the stages (r.fit), rows 0 .. 2 of dimension 3 in place.
+Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, Wide bound);
+
+// Reduces on to dimension t (3 <= t <= MachineDims, above the last) and
+// enumerates there.  A reduction that stops (Rejected, or Unsettled before
+// the enumeration) leaves r unfit to go on.
+Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound);
+
+// Dimension 3 of a fit reduction just started, by the greedy reduction
+// (SpaceReduction.h), several times cheaper than the stages: afterwards r
+// goes on to dimension 4 as after ExtendMachineReduction to 3, its rows the
+// greedy basis.  Unsettled, with r as it was, where the greedy reduction
+// cannot tell.
+Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound);
+
+// Shortest vector of a machine basis already reduced, with G matching it.
+Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B, Wide bound);
+
+// The same from scratch, with G taken from the exact inner products.
+Verdict EnumerateBasis(Wide& square, MachineBasis& B, Wide bound);
+
+// 0 <= a < m < 2^MachineModulusBits, 3 <= t <= MachineDims.
+Verdict MachineShortest(Wide& square, Int m, Int a, long t, Wide bound);
+
+}   // namespace shortest
+
+#endif

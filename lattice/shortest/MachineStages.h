@@ -1,0 +1,265 @@
+// The machine LLL of the dual lattice, stage by stage, for rows of Int (the
+// moduli below 2^62) and of Wide (up to 2^127).  Internal to the shortest
+// vector: MachineShortest.cpp and WideReduction.cpp run it.
+#ifndef GRID_LATTICE_SHORTEST_MACHINESTAGES_H
+#define GRID_LATTICE_SHORTEST_MACHINESTAGES_H
+
+#include "lattice/shortest/MachineShortest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+namespace shortest {
+
+// Size reduction leaves |mu| <= SizeEta.  The slack over 1/2 absorbs the
+// rounding of mu, so that a coefficient just reduced is not seen above the
+// threshold again and the recomputation ends.
+const double SizeEta = 0.51;
+
+// A size-reduction quotient must be below 2^61: it converts to Int, and its
+// products with entries below 2^61 stay below 2^122, exact in Wide.
+const double QuotientLimit = 0x1p61;
+
+// Each pass over a row recovers about 50 low bits of mu that a large
+// quotient lost, and quotients are below 2^61, so a row settles within three
+// passes; one still changing after MaxSizePasses is cycling on rounding.
+const long MaxSizePasses = 20;
+
+// The swaps allowed per dimension.  Their number grows with the bits of m
+// that LLL removes: at most about 70 t were seen for moduli below 2^62 and
+// 120 t near 2^100.  The bound only stops a reduction that rounding keeps
+// from converging.
+const long SwapsPerDimension = 200;
+
+// Wide rows stay below 2^125 (Dot in MachineShortest.h).
+const Wide WideEntryLimit = Wide(1) << 125;
+
+template <class E> E EntryLimitOf(long t);
+template <> inline Int EntryLimitOf<Int>(long t) { return EntryLimit(t); }
+template <> inline Wide EntryLimitOf<Wide>(long) { return WideEntryLimit; }
+
+// x -= q y, false when the result would reach the limit.  In Int rows both
+// are below 2^61 and |q| < 2^61, so the product is exact in Wide.
+inline bool ReduceEntry(Int& x, Int y, Int q, Int limit)
+{
+   Wide z = (Wide) x - (Wide) q * y;
+   if (z >= limit || z <= -limit)
+      return false;
+   x = (Int) z;
+   return true;
+}
+
+// In Wide rows |x| < 2^125 and |q| < 2^61: for |y| < 2^65 the product is
+// below 2^126 and the difference below 2^127, exact; larger y are checked.
+inline bool ReduceEntry(Wide& x, Wide y, Int q, Wide limit)
+{
+   const Wide small = Wide(1) << 65;
+   Wide z;
+   if (y < small && y > -small) {
+      z = x - (Wide) q * y;
+   }
+   else {
+      Wide p;
+      if (__builtin_mul_overflow((Wide) q, y, &p) || __builtin_sub_overflow(x, p, &z))
+         return false;
+   }
+   if (z >= limit || z <= -limit)
+      return false;
+   x = z;
+   return true;
+}
+
+// Rows that joined and the row to join next below 2^HandOverBits, where Int
+// rows take over; the rows yet to join are zero.
+inline bool FitsInt(const BasisOf<Wide>& B, const Wide* joined, long width)
+{
+   const Wide limit = Wide(1) << HandOverBits;
+   for (long l = 0; l < width; l++)
+      if (joined[l] >= limit || joined[l] <= -limit)
+         return false;
+   for (long i = 0; i < width; i++)
+      for (long l = 0; l < width; l++)
+         if (B.b[i][l] >= limit || B.b[i][l] <= -limit)
+            return false;
+   return true;
+}
+
+inline bool AtMost(Wide norm, Wide bound)
+{
+   return norm <= bound;
+}
+
+inline bool AtMost(const Quad& norm, Wide bound)
+{
+   return norm <= QuadOf(bound);
+}
+
+// LLL with delta ReductionDelta, eta SizeEta, floating Gram-Schmidt from
+// exact inner products, one dimension at a time.  Rows 0 .. 2 come in exact
+// and short; rows 0 .. k-1 of stage k span L_k x {0}, L_k the lattice of
+// dimension k.  The row that joins at stage k is the shift (0, w) of the row
+// w that joined at stage k-1, taken just after its size reduction: w is
+// short and lies in L_k with last coordinate 1, so (0, w) lies in L_(k+1)
+// (the congruence of w times a) with last coordinate 1, and with L_k x {0}
+// it spans L_(k+1).  No entry of the size of m ever enters.  A size
+// reduction by a large quotient loses the low bits of mu, so the row is
+// recomputed from the new integers until nothing is left to reduce.
+//
+// |b_i*|^2 is never taken from the inner products: with |b_i|^2 near m and
+// |b_i*|^2 = 1 that difference would drown in rounding.  It is exact when
+// a row joins (|u|^2, m^2 / |u|^2, then 1: the rows above span the
+// coordinates before the last), and a swap updates it by products and
+// quotients, which keep the relative error small.  Once a dimension is
+// reduced its rows are short and the inner products serve: the data are
+// taken afresh from them (EnumerateStages), so that the rounding of
+// thousands of swaps does not pile up over the dimensions.
+//
+// Rejected as soon as a row of squared length <= bound appears; Unsettled
+// when an entry would leave the machine range or the reduction does not
+// converge.
+
+// Rows 0 .. 2 in place: the state before stage 2.  The plane leaves it to
+// the first extension (StartStagesIfDue), since the greedy dimension 3
+// usually takes over before and sets its own.
+template <class E>
+void StartStages(ReductionOf<E>& r)
+{
+   Orthogonal& G = r.G;
+   BasisOf<E>& B = r.B;
+   const double m = r.m;
+   r.staged = true;
+   r.width = 2;
+   r.k = 2;
+   r.swaps = 0;
+   OrthogonalizeRow(G, B, 0, r.width);
+   OrthogonalizeRow(G, B, 1, r.width, false);
+   G.r[1][1] = m / G.r[0][0] * m;
+}
+
+template <class E>
+void StartStagesIfDue(ReductionOf<E>& r)
+{
+   if (!r.staged)
+      StartStages(r);
+}
+
+// A greedy basis of dimension 3 in place of rows 0 .. 2: the row that joined
+// as the plane built it, (w0, w1, 1) (the shift needs only some row of the
+// lattice with last coordinate 1, and this one is short), the Gram-Schmidt
+// data from the exact inner products, and the stages set to walk the rows
+// again from row 1, which costs a reduced basis two size reductions and two
+// Lovasz tests, so that they go on from an LLL-reduced basis whatever the
+// greedy one is.
+template <class E>
+void LoadGreedyBasis(ReductionOf<E>& r, const E basis[3][3], const E w[2])
+{
+   BasisOf<E>& B = r.B;
+   r.joined[0] = w[0];
+   r.joined[1] = w[1];
+   r.joined[2] = 1;
+   B.t = 3;
+   r.G.t = 3;
+   for (long i = 0; i < 3; i++) {
+      for (long l = 0; l < 3; l++)
+         B.b[i][l] = basis[i][l];
+      OrthogonalizeRow(r.G, B, i, 3);
+   }
+   r.k = 1;
+   r.width = 3;
+   r.swaps = 0;
+   r.staged = true;
+   r.fit = true;
+}
+
+// The stages up to B.t, from where the last call left them.
+template <class E>
+Verdict RunStages(ReductionOf<E>& r, Wide bound)
+{
+   Orthogonal& G = r.G;
+   BasisOf<E>& B = r.B;
+   const long t = B.t;
+   const E limit = EntryLimitOf<E>(t);
+   // The position in locals, kept in registers, and stored on every way out.
+   long k = r.k, width = r.width, swaps = r.swaps;
+   E* joined = r.joined;
+   struct Store {
+      ReductionOf<E>& r;
+      const long &k, &width, &swaps;
+      ~Store()
+      {
+         r.k = k;
+         r.width = width;
+         r.swaps = swaps;
+      }
+   } store{r, k, width, swaps};
+   while (k < t) {
+      if constexpr (std::is_same<E, Wide>::value)
+         if (FitsInt(B, joined, width)) {
+            r.narrow = true;
+            return Verdict::Unsettled;
+         }
+      bool fresh = k == width;
+      if (fresh) {
+         if (k > 2) {
+            B.b[k][0] = 0;
+            for (long l = 1; l <= k; l++)
+               B.b[k][l] = joined[l - 1];
+         }
+         width = k + 1;
+         G.r[k][k] = 1;
+      }
+      for (long pass = 0;; pass++) {
+         if (pass > MaxSizePasses)
+            return Verdict::Unsettled;
+         OrthogonalizeRow(G, B, k, width, false);
+         bool changed = false;
+         for (long j = k - 1; j >= 0; j--) {
+            double f = G.mu[k][j];
+            if (std::fabs(f) <= SizeEta)
+               continue;
+            if (!(std::fabs(f) < QuotientLimit))
+               return Verdict::Unsettled;
+            Int q = RoundToInt(f);
+            for (long l = 0; l < width; l++)
+               if (!ReduceEntry(B.b[k][l], B.b[j][l], q, limit))
+                  return Verdict::Unsettled;
+            for (long i = 0; i < j; i++)
+               G.mu[k][i] -= q * G.mu[j][i];
+            G.mu[k][j] -= q;
+            changed = true;
+         }
+         if (!changed)
+            break;
+      }
+      if (fresh)
+         for (long l = 0; l <= k; l++)
+            joined[l] = B.b[k][l];
+      if (AtMost(B.norm[k], bound))
+         return Verdict::Rejected;
+      double f = G.mu[k][k - 1];
+      if (G.r[k][k] < (ReductionDelta - f * f) * G.r[k - 1][k - 1]) {
+         if (++swaps > SwapsPerDimension * t)
+            return Verdict::Unsettled;
+         double joint = G.r[k][k] + f * f * G.r[k - 1][k - 1];
+         G.r[k][k] *= G.r[k - 1][k - 1] / joint;
+         G.r[k - 1][k - 1] = joint;
+         // both rows are zero beyond width
+         std::swap_ranges(B.b[k], B.b[k] + width, B.b[k - 1]);
+         std::swap(B.norm[k], B.norm[k - 1]);
+         if (k == 1)
+            OrthogonalizeRow(G, B, 0, width, false);
+         else
+            k--;
+      }
+      else {
+         k++;
+      }
+   }
+   return Verdict::Settled;
+}
+
+}   // namespace shortest
+
+#endif

@@ -1,0 +1,106 @@
+#include "lattice/shortest/ShortestSeries.h"
+
+#include "lattice/shortest/GeneralShortest.h"
+#include "lattice/arith/WordArithmetic.h"
+
+using namespace NTL;
+using namespace shortest;
+
+void StartShortestSeries(ShortestSeries& s, const ZZ& m, const ZZ& a)
+{
+   if (s.m != m || IsZero(s.m)) {   // a search keeps its modulus: no copy
+      s.m = m;
+      s.bits = NumBits(m);
+   }
+   if (sign(a) >= 0 && a < m)   // as a search hands it over: no division
+      s.a = a;
+   else
+      rem(s.a, a, m);
+   s.t = 1;
+   s.path = ShortestSeries::Path::Fresh;
+}
+
+namespace {
+
+// The fresh computation of one dimension.
+ShortestVerdict Fresh(ZZ& square, const ShortestSeries& s, const ZZ* bound)
+{
+   if (bound)
+      return ExactShortestSquareAbove(square, s.m, s.a, s.t, *bound);
+   square = ExactShortestSquare(s.m, s.a, s.t);
+   return IsZero(square) ? ShortestVerdict::Failed : ShortestVerdict::Above;
+}
+
+// Dimension 2 by the plane of the machine rows, which stays for dimension 3.
+ShortestVerdict Plane(ZZ& square, ShortestSeries& s, const ZZ* bound)
+{
+   typedef ShortestSeries::Path Path;
+   UWide w = 0;
+   Verdict o;
+   if (s.bits <= MachineModulusBits) {
+      Wide plane = 0;
+      o = StartMachineReduction(plane, s.reduction, to_long(s.m), to_long(s.a),
+                                ClipBound<Wide>(bound, WideMax));
+      w = (UWide) plane;
+      s.path = s.reduction.fit ? Path::Machine : Path::General;
+   }
+   else {
+      o = StartWideReduction(w, s.wide, ToWide(s.m), ToWide(s.a), QuadBound(bound));
+      s.path = s.wide.fit ? Path::Wide : Path::General;
+   }
+   if (o == Verdict::Rejected)
+      return ShortestVerdict::WithinBound;
+   if (o == Verdict::Unsettled)
+      return Fresh(square, s, bound);
+   FromUWide(square, w);
+   return ShortestVerdict::Above;
+}
+
+}   // namespace
+
+ShortestVerdict NextShortestSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
+{
+   typedef ShortestSeries::Path Path;
+   const long t = ++s.t;
+   if (t > MachineDims || sign(s.m) <= 0)
+      return Fresh(square, s, bound);
+   if (t == 2) {
+      if (s.bits > WideModulusBits)
+         return Fresh(square, s, bound);
+      return Plane(square, s, bound);
+   }
+   if (s.path == Path::Fresh)
+      return Fresh(square, s, bound);
+   if (s.path == Path::General)   // as the fresh computation would end up, without the plane again
+      return GeneralShortest(square, s.m, s.a, t, bound);
+   const Wide wbound = ClipBound<Wide>(bound, WideMax);
+   Wide w = 0;
+   Verdict o;
+   if (s.path == Path::Wide) {
+      bool narrowed = false;
+      o = Verdict::Unsettled;
+      if (t == 3)
+         o = SpaceWideReduction(w, s.wide, wbound);
+      if (o == Verdict::Unsettled)
+         o = ExtendWideReduction(w, s.wide, s.reduction, narrowed, t, wbound);
+      if (narrowed)
+         s.path = s.reduction.fit ? Path::Machine : Path::Fresh;
+      else if (!s.wide.fit)
+         s.path = Path::Fresh;
+   }
+   else {
+      o = Verdict::Unsettled;
+      if (t == 3)
+         o = SpaceMachineReduction(w, s.reduction, wbound);
+      if (o == Verdict::Unsettled)
+         o = ExtendMachineReduction(w, s.reduction, t, wbound);
+      if (!s.reduction.fit)
+         s.path = Path::Fresh;
+   }
+   if (o == Verdict::Rejected)
+      return ShortestVerdict::WithinBound;
+   if (o == Verdict::Unsettled)
+      return Fresh(square, s, bound);
+   FromUWide(square, (UWide) w);
+   return ShortestVerdict::Above;
+}

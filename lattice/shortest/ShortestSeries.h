@@ -1,0 +1,34 @@
+// The exact shortest vectors of one multiplier in dimensions 2, 3, ... in
+// turn, each dimension's reduction going on from the one before where the
+// machine path serves, instead of starting again: a report to dimension 24
+// reduces its basis once, not 23 times.
+#ifndef GRID_LATTICE_SHORTEST_SHORTESTSERIES_H
+#define GRID_LATTICE_SHORTEST_SHORTESTSERIES_H
+
+#include "lattice/shortest/MachineShortest.h"
+#include "lattice/shortest/ShortestVector.h"
+#include "lattice/shortest/WideReduction.h"
+
+#include <NTL/ZZ.h>
+
+struct ShortestSeries {
+   NTL::ZZ m, a;   // a reduced mod m
+   long bits = 0;  // of m
+   long t = 1;     // the last dimension done
+   // Where the next dimension comes from: the reduction in Int or in Wide
+   // rows carried on, the general path (a plane too large for the machine
+   // rows), or each dimension afresh (a machine reduction that stopped).
+   enum class Path { Machine, Wide, General, Fresh } path = Path::Fresh;
+   shortest::MachineReduction reduction;
+   shortest::WideReduction wide;
+};
+
+// m >= 1, any a.
+void StartShortestSeries(ShortestSeries& s, const NTL::ZZ& m, const NTL::ZZ& a);
+
+// Dimension s.t + 1 (at most MaxDims): what ExactShortestSquareAbove(square,
+// m, a, t, *bound) gives, or with no bound (null) what ExactShortestSquare
+// gives (Failed for its 0).  After WithinBound or Failed the series ends.
+ShortestVerdict NextShortestSquare(NTL::ZZ& square, ShortestSeries& s, const NTL::ZZ* bound);
+
+#endif

@@ -1,0 +1,97 @@
+#include "lattice/shortest/ShortestVector.h"
+
+#include "lattice/shortest/GeneralShortest.h"
+#include "lattice/shortest/MachineShortest.h"
+#include "lattice/shortest/PlaneReduction.h"
+#include "lattice/shortest/WideReduction.h"
+
+using namespace NTL;
+using namespace shortest;
+
+namespace {
+
+// A machine verdict as the caller's; Unsettled is left to the next path.
+ShortestVerdict FromMachine(ZZ& square, Verdict o, Wide w)
+{
+   if (o == Verdict::Rejected)
+      return ShortestVerdict::WithinBound;
+   FromUWide(square, (UWide) w);
+   return ShortestVerdict::Above;
+}
+
+// The cheapest path that settles the call: the plane in machine words for
+// m < 2^PlaneModulusBits, the machine LLL for m < 2^MachineModulusBits, the
+// machine rows of Wide for m < 2^WideModulusBits, and the general path for
+// everything left, which alone takes dimensions above MachineDims.
+ShortestVerdict Shortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ* bound)
+{
+   if (t < 2 || t > MaxDims || sign(m) <= 0)
+      return ShortestVerdict::Failed;
+
+   if (t <= MachineDims && NumBits(m) <= (t == 2 ? PlaneModulusBits : MachineModulusBits)) {
+      Int mm = to_long(m), aa;
+      if (sign(a) >= 0 && NumBits(a) <= 63) {   // a fits Int
+         aa = to_long(a) % mm;
+      }
+      else {
+         ZZ r;
+         rem(r, a, m);
+         aa = to_long(r);
+      }
+      if (t == 2) {
+         Int u[2] = {mm, 0}, v[2] = {CenteredNegativeMod(aa, mm), 1};
+         Wide w = 0;
+         Verdict o = PlaneLagrange(w, u, v, mm, ClipBound<Wide>(bound, WideMax));
+         return FromMachine(square, o, w);
+      }
+      Wide w;
+      Verdict o = MachineShortest(w, mm, aa, t, ClipBound<Wide>(bound, WideMax));
+      if (o != Verdict::Unsettled)
+         return FromMachine(square, o, w);
+   }
+   ZZ r;
+   rem(r, a, m);
+   if (t <= MachineDims && NumBits(m) <= WideModulusBits) {
+      Wide mm = ToWide(m), aa = ToWide(r);
+      Verdict o;
+      if (t == 2) {
+         Wide u[2] = {mm, 0}, v[2] = {aa == 0 ? 0 : mm - aa, 1};
+         if (v[0] > mm / 2)
+            v[0] -= mm;
+         UWide w = 0;
+         o = WideLagrange(w, u, v, QuadBound(bound));
+         if (o == Verdict::Settled)
+            FromUWide(square, w);
+      }
+      else {
+         Wide w = 0;
+         o = WideShortest(w, mm, aa, t, ClipBound<Wide>(bound, WideMax));
+         if (o == Verdict::Settled)
+            FromUWide(square, (UWide) w);
+      }
+      if (o == Verdict::Rejected)
+         return ShortestVerdict::WithinBound;
+      if (o == Verdict::Settled)
+         return ShortestVerdict::Above;
+   }
+   return GeneralShortest(square, m, r, t, bound);
+}
+
+}   // namespace
+
+ZZ ExactShortestSquare(const ZZ& m, const ZZ& a, long t)
+{
+   ZZ square;
+   if (Shortest(square, m, a, t, nullptr) != ShortestVerdict::Above)
+      clear(square);
+   return square;
+}
+
+ShortestVerdict ExactShortestSquareAbove(ZZ& square, const ZZ& m, const ZZ& a, long t,
+                                         const ZZ& bound)
+{
+   ShortestVerdict v = Shortest(square, m, a, t, &bound);
+   if (v == ShortestVerdict::Failed)
+      clear(square);
+   return v;
+}

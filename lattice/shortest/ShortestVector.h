@@ -1,0 +1,28 @@
+// The exact shortest nonzero vector of the dual lattice of x(n+1) = a*x(n)
+// mod m in dimension t, { x in Z^t : x0 + a x1 + ... + a^(t-1) x(t-1) = 0
+// mod m }, the lattice of DualBasis(m, a, t).
+#ifndef GRID_LATTICE_SHORTEST_SHORTESTVECTOR_H
+#define GRID_LATTICE_SHORTEST_SHORTESTVECTOR_H
+
+#include "lattice/Limits.h"
+
+#include <NTL/ZZ.h>
+
+// The squared Euclidean length of a shortest nonzero vector, exactly, for
+// m >= 1 and 2 <= t <= MaxDims; any integer a, as only a mod m matters.  0
+// when it cannot be computed: t outside 2 .. MaxDims, m < 1, or the
+// enumeration failed (a nonzero vector never has square 0).
+NTL::ZZ ExactShortestSquare(const NTL::ZZ& m, const NTL::ZZ& a, long t);
+
+enum class ShortestVerdict { Above, WithinBound, Failed };
+
+// The same with early rejection, for a search, which stops as soon as some
+// nonzero vector of squared length <= bound turns up.  Above: square holds
+// the exact shortest squared length, which is > bound.  WithinBound: some
+// nonzero vector of squared length <= bound exists (square then holds
+// nothing of use).  Failed: as for ExactShortestSquare, and square is 0.  A
+// negative bound rejects nothing.
+ShortestVerdict ExactShortestSquareAbove(NTL::ZZ& square, const NTL::ZZ& m, const NTL::ZZ& a,
+                                         long t, const NTL::ZZ& bound);
+
+#endif
