@@ -17,5 +17,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 CXX=clang++ bash "$root/scripts/setup.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
    -DGRID_FUZZ=ON -DBUILD_TESTING=OFF -DGRID_BENCHMARKS=OFF
 corpus="$(mktemp -d)"
-"$root/build-fuzz/tests/fuzz_parse" -max_total_time=30 -seed=1 "$corpus" 2>&1 | tail -n 2
+"$root/build-fuzz/tests/fuzz/fuzz_parse" -max_total_time=30 -seed=1 "$corpus" 2>&1 | tail -n 2
 rm -rf "$corpus"

@@ -1,0 +1,177 @@
+// gridhunt's report lines: written and read back through the one module that
+// knows them.
+#include "tests/support/Support.h"
+
+#include "format/HuntReport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace NTL;
+
+TEST(HuntReport, EchoLineRoundTrips)
+{
+   const Vec<ZZ> listed[] = {Factors({"11", "2"}), Mersenne127.Primes()};
+   const ZZ moduli[] = {ZZ(23), Mersenne127.Modulus()};
+   const char* written[] = {"23 11 2", "170141183460469231731687303715884105727 2 3 7 19 43 73 "
+                                       "127 337 5419 92737 649657 77158673929"};
+   for (int i = 0; i < 2; i++) {
+      EXPECT_EQ(EchoLine(moduli[i], listed[i]), written[i]);
+      ZZ m;
+      Vec<ZZ> factors;
+      ASSERT_TRUE(ParseEchoLine(m, factors, written[i])) << written[i];
+      EXPECT_EQ(m, moduli[i]);
+      EXPECT_EQ(factors, listed[i]);
+   }
+   for (const char* bad : {"", "23", "23 ", "23  2", "x 2", "23 2 +3", "23\t2"}) {
+      ZZ m;
+      Vec<ZZ> factors;
+      EXPECT_FALSE(ParseEchoLine(m, factors, bad)) << "'" << bad << "'";
+   }
+}
+
+TEST(HuntReport, ImprovementAndSummaryLinesRoundTrip)
+{
+   const std::string improvement = ImprovementLine(ZZ(3), ZZ(5), ZZ(16807), 0.337513);
+   EXPECT_EQ(improvement, "time\t3\tn\t5\tl\t16807\t0.337513");
+   HuntLine h = ParseHuntLine(improvement);
+   EXPECT_EQ(h.kind, HuntLine::Improvement);
+   EXPECT_EQ(h.seconds, 3);
+   EXPECT_EQ(h.position, 5);
+   EXPECT_EQ(h.multiplier, 16807);
+   EXPECT_EQ(h.merit, "0.337513");
+
+   const ZZ a = Mersenne127.Modulus() - 2;
+   const std::string summary = SummaryLine(ZZ(0), a, 1.0 / 3);
+   EXPECT_EQ(summary, "time\t0\tl\t170141183460469231731687303715884105725\t0.333333");
+   h = ParseHuntLine(summary);
+   EXPECT_EQ(h.kind, HuntLine::Summary);
+   EXPECT_EQ(h.seconds, 0);
+   EXPECT_EQ(h.multiplier, a);
+   EXPECT_EQ(h.merit, "0.333333");
+}
+
+TEST(HuntReport, MalformedLinesAreUnknown)
+{
+   const char* lines[] = {
+      "",
+      "2147483647 2 3 7 11 31 151 331",         // an echo line
+      "time\t0\tn\tseven\tl\t7\t0.5",           // a position that is no number
+      "time\t0\tn\t5\tl\t7",                    // a field short
+      "time\t0\tn\t5\tl\t7\t0.5\t",             // a field over
+      "time\t-1\tn\t5\tl\t7\t0.5",              // negative seconds
+      "time\t9223372036854775808\tl\t7\t0.5",   // seconds beyond 62 bits
+      "time\t0\tx\t5\tl\t7\t0.5",
+      "time 0 l 7 0.5",
+      "Time\t0\tl\t7\t0.5",
+      "checkpoint\t0\tthrough\t9\tn\t5\tl\t7",   // no merit
+      "checkpoint\t0\tthrough\t-\tn\t5\tl\t7\t0.5",
+      "settings\tfirst\t1\tlast\t9\tdims\t8\tmode\tEXACT",
+      "settings\tfirst\t1\tlast\t9\tdims\t99999999999999999\tmode\texact",
+      "settings\tlast\t9\tfirst\t1\tdims\t8\tmode\texact",
+   };
+   for (const char* line : lines)
+      EXPECT_EQ(ParseHuntLine(line).kind, HuntLine::Unknown) << "'" << line << "'";
+}
+
+TEST(HuntReport, SettingsAndCheckpointLinesRoundTrip)
+{
+   HuntSettings s;
+   EXPECT_TRUE(IsDefault(s));
+   s.first = 5001;
+   s.last = Mersenne61.Modulus() - 1;
+   s.dims = 6;
+   s.exact = true;
+   EXPECT_FALSE(IsDefault(s));
+   const std::string line = SettingsLine(s);
+   EXPECT_EQ(line, "settings\tfirst\t5001\tlast\t2305843009213693950\tdims\t6\tmode\texact");
+   HuntLine h = ParseHuntLine(line);
+   EXPECT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == s);
+
+   // The spaces of ranges and samples, a merged sample's seeds among them.
+   HuntSettings r;
+   r.first = 1;
+   r.last = 6000;
+   r.space = HuntSpace::Sample;
+   r.min = power2_ZZ(63);
+   r.max = power2_ZZ(64) - 1;
+   r.mcg = true;
+   r.seeds = {ZZ(1), ZZ(2), power2_ZZ(64) - 1};
+   const std::string sample = SettingsLine(r);
+   EXPECT_EQ(sample, "settings\tfirst\t1\tlast\t6000\tdims\t8\tmode\testimate\tspace\tsample\tmin\t"
+                     "9223372036854775808\tmax\t18446744073709551615\tgenerator\tmcg\tseed\t1,2,"
+                     "18446744073709551615");
+   h = ParseHuntLine(sample);
+   EXPECT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == r);
+   r.space = HuntSpace::Range;
+   r.mcg = false;
+   r.seeds.clear();
+   h = ParseHuntLine(SettingsLine(r));
+   EXPECT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == r);
+   const std::string head = "settings\tfirst\t1\tlast\t9\tdims\t8\tmode\texact\tspace\t";
+   for (const char* bad : {"cube\tmin\t1\tmax\t5", "range\tmin\t1", "sample\tmin\t1\tmax\t5",
+                           "sample\tmin\t1\tmax\t5\tseed\t1,,2", "range\tmin\t1\tmax\t5\tseed\t3"})
+      EXPECT_EQ(ParseHuntLine(head + bad).kind, HuntLine::Unknown) << bad;
+
+   const std::string c =
+      CheckpointLine(ZZ(79), ZZ(96002048), ZZ(16639067), ZZ(1355089539), 0.749724);
+   EXPECT_EQ(c, "checkpoint\t79\tthrough\t96002048\tn\t16639067\tl\t1355089539\t0.749724");
+   h = ParseHuntLine(c);
+   EXPECT_EQ(h.kind, HuntLine::Checkpoint);
+   EXPECT_EQ(h.seconds, 79);
+   EXPECT_EQ(h.through, 96002048);
+   EXPECT_EQ(h.position, 16639067);
+   EXPECT_EQ(h.multiplier, 1355089539);
+   EXPECT_EQ(h.merit, "0.749724");
+}
+
+// The reader finds the header, the last whole checkpoint and a cut-short
+// tail, and refuses what is not a search report before reading it all.
+TEST(HuntReport, ReaderKeepsTheLastWholeCheckpoint)
+{
+   const std::string dir = MakeTempDir();
+   auto write = [&](const std::string& text) {
+      std::ofstream(dir + "/r.txt", std::ios::binary) << text;
+      return dir + "/r.txt";
+   };
+   const std::string head = "23 2 11\nsettings\tfirst\t1\tlast\t22\tdims\t3\tmode\texact\n";
+   const std::string body =
+      "time\t0\tn\t1\tl\t5\t0.4\ncheckpoint\t0\tthrough\t4\tn\t1\tl\t5\t0.4\n";
+   HuntReportFile r;
+   std::string error;
+   ASSERT_TRUE(ReadHuntReport(r, write(head + body + "time\t0\tn\t7"), error)) << error;
+   EXPECT_TRUE(r.hasSettings);
+   EXPECT_EQ(r.settings.dims, 3);
+   EXPECT_EQ(r.headerBytes, (long) head.size());
+   EXPECT_EQ(r.checkpointBytes, (long) (head + body).size());
+   EXPECT_EQ(r.lastCheckpoint, 1);
+   EXPECT_TRUE(r.cutShort);
+   EXPECT_EQ(r.lines.size(), 2u);
+
+   ASSERT_TRUE(ReadHuntReport(r, write("23 2 11\n"), error)) << error;
+   EXPECT_FALSE(r.hasSettings);
+   EXPECT_EQ(r.lastCheckpoint, -1);
+   EXPECT_EQ(r.checkpointBytes, r.headerBytes);
+
+   const std::string path = dir + "/r.txt";
+   const std::pair<std::string, std::string> refused[] = {
+      {"", path + ": empty report"},
+      {"Spectral test\n" + std::string(MaxHuntLineBytes + 10, 'x'),
+       path + ":1: not the first line of a search report"},
+      {"23 2 11\n" + std::string(MaxHuntLineBytes + 10, '7') + "\n",
+       path + ":2: line longer than " + std::to_string(MaxHuntLineBytes) + " bytes"},
+      {"23 2", path + ": last line is incomplete (interrupted run?)"},
+   };
+   for (const auto& [text, message] : refused) {
+      EXPECT_FALSE(ReadHuntReport(r, write(text), error)) << message;
+      EXPECT_EQ(error, message);
+   }
+   EXPECT_FALSE(ReadHuntReport(r, dir, error));
+   EXPECT_EQ(error, "report '" + dir + "' is not a regular file");
+   EXPECT_FALSE(ReadHuntReport(r, "/dev/zero", error));
+   EXPECT_EQ(error, "report '/dev/zero' is not a regular file");
+}

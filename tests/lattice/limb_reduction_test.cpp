@@ -1,0 +1,281 @@
+#include "tests/support/Support.h"
+
+#include "lattice/estimate/DualReduction.h"
+#include "lattice/arith/LimbArithmetic.h"
+#include "lattice/estimate/LimbReduction.h"
+#include "lattice/estimate/PlaneReplay.h"
+#include "lattice/merit/SpectralValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+using namespace NTL;
+
+namespace {
+
+// The signed value of x mod 2^(64N).
+ZZ Signed(const ZZ& x, long n)
+{
+   ZZ r = x % power2_ZZ(64 * n);
+   if (NumBits(r) == 64 * n)
+      r -= power2_ZZ(64 * n);
+   return r;
+}
+
+template <int N>
+ZZ Value(const Limbs<N>& x)
+{
+   ZZ z;
+   ToZZ(z, x);
+   return z;
+}
+
+ZZ RandomSigned(std::mt19937_64& rng, long bits)
+{
+   ZZ x = RandomUpToBits(rng, bits);
+   return rng() & 1 ? -x : x;
+}
+
+// Each operation against NTL's integers, at widths N and M <= N.
+template <int N, int M>
+void CheckWidths(std::mt19937_64& rng)
+{
+   for (int i = 0; i < 2000; i++) {
+      const ZZ a = RandomSigned(rng, 1 + rng() % (64 * M - 1));
+      const ZZ b = RandomSigned(rng, 1 + rng() % (64 * N - 1));
+      Limbs<M> x;
+      Limbs<N> y, r;
+      FromZZ(x, a);
+      FromZZ(y, b);
+      ASSERT_EQ(Value(x), a);
+      ASSERT_EQ(Value(y), b);
+
+      MulLow(r, x, y);
+      ASSERT_EQ(Value(r), Signed(a * b, N));
+      const int64_t w = (int64_t) rng() >> (rng() % 64);
+      r = y;
+      SubMulWord(r, x, w);
+      ASSERT_EQ(Value(r), Signed(b - a * w, N));
+      r = y;
+      AddExtended(r, x);
+      ASSERT_EQ(Value(r), Signed(b + a, N));
+
+      // d >= 0 below 2^(64M - 2); x near d / 2 as often as not.
+      const ZZ d = RandomUpToBits(rng, 1 + rng() % (64 * M - 2));
+      Limbs<M> dl;
+      FromZZ(dl, d);
+      const ZZ h = i % 2 ? (d + (long) (rng() % 3) - 1) / 2 : b;
+      Limbs<N> hl;
+      FromZZ(hl, h);
+      ASSERT_EQ(CompareTwiceMagnitude(hl, dl), compare(2 * abs(h), d)) << h << " " << d;
+      if (sign(h) >= 0) {
+         ASSERT_EQ(AtLeast(hl, dl), h >= d);
+      }
+
+      if (!IsZero(b)) {
+         const double v = Approximate(y);
+         ASSERT_LE(std::fabs(v - to_double(b)), std::fabs(to_double(b)) * 0x1p-50) << b;
+      }
+      Limbs<N> u;
+      FromZZ(u, abs(b));
+      ASSERT_EQ(RoundedDouble(u), to_double(abs(b))) << b;
+
+      // q = (d q) / d from d q mod 2^(64N), d with trailing zeros.
+      const int twos = (int) (rng() % (64 * M - 1));
+      ZZ divisor = (RandomUpToBits(rng, 64 * M - 1 - twos) | 1) << twos;
+      if (NumBits(divisor) > 64 * M - 1)
+         divisor = power2_ZZ(twos);
+      const ZZ q = RandomSigned(rng, rng() % (64 * N - 1 - twos));
+      Limbs<M> dv;
+      FromZZ(dv, divisor);
+      ExactDivisor<M> e;
+      SetDivisor(e, dv);
+      ASSERT_EQ(e.twos, twos);
+      Limbs<N> product, quotient;
+      FromZZ(product, Signed(q * divisor, N));
+      ExactQuotient(quotient, product, e);
+      ASSERT_EQ(Value(quotient), q) << q << " " << divisor;
+   }
+}
+
+// The rows of a replay's state against the library's reduced basis.
+void ExpectRows(const DualReduction& r, const Mat<ZZ>& B, long t)
+{
+   ASSERT_EQ(r.t, t);
+   for (long i = 0; i < t; i++)
+      for (long j = 0; j < t; j++)
+         ASSERT_EQ(r.b[i + 1][j], B[i][j]) << "row " << i + 1 << " column " << j;
+}
+
+// The replay as the figure of merit drives it: limbs while they last, then
+// the general replay from the dimension handed over; each dimension's value
+// and rows those of the library's fresh reduction.  True if handed over.
+bool CheckDimensions(LimbReduction& s, DualReduction& general, const ZZ& m, const ZZ& a, long from,
+                     long top)
+{
+   static thread_local DualReduction rows;
+   bool limbs = true, handed = false;
+   for (long t = from; t <= top; t++) {
+      double value;
+      if (limbs && !ExtendLimbReduction(value, s, general)) {
+         limbs = false;
+         handed = true;
+      }
+      if (!limbs) {
+         EXPECT_TRUE(ExtendDualReduction(value, general));
+      }
+      else
+         HandOverLimbReduction(rows, s);
+      Mat<ZZ> B = DualBasis(m, a, t);
+      EXPECT_EQ(value, ReducedShortestSquare(B)) << "m=" << m << " a=" << a << " t=" << t;
+      ExpectRows(limbs ? rows : general, B, t);
+      if (::testing::Test::HasFailure()) {
+         ADD_FAILURE() << "m=" << m << " a=" << a << " t=" << t;
+         return handed;
+      }
+   }
+   return handed;
+}
+
+}   // namespace
+
+TEST(LimbArithmetic, MatchesNTLIntegers)
+{
+   std::mt19937_64 rng(41);
+   CheckWidths<1, 1>(rng);
+   CheckWidths<2, 1>(rng);
+   CheckWidths<2, 2>(rng);
+   CheckWidths<4, 2>(rng);
+   CheckWidths<5, 4>(rng);
+   CheckWidths<7, 4>(rng);
+}
+
+TEST(LimbReduction, TakesOnlyWhatItsWidthsHold)
+{
+   auto s = std::make_unique<LimbReduction>();
+   const ZZ top = power2_ZZ(127);
+   EXPECT_TRUE(StartLimbReduction(*s, top - 1, top - 2));
+   EXPECT_FALSE(StartLimbReduction(*s, top, ZZ(3)));
+   EXPECT_FALSE(StartLimbReduction(*s, ZZ(7), ZZ(7)));
+   EXPECT_FALSE(StartLimbReduction(*s, ZZ(7), ZZ(-1)));
+   EXPECT_FALSE(StartLimbReduction(*s, ZZ(0), ZZ(0)));
+}
+
+// Every dimension as the library's fresh reduction gives it, for moduli of
+// every width (the widths' edges most), multipliers with and without exact
+// powers, and with the swaps in NTL's integers and the swap tests exact.
+TEST(LimbReduction, EveryDimensionMatchesTheLibrary)
+{
+   std::mt19937_64 rng(2029);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   const long edges[] = {31, 32, 62, 63, 64, 95, 96, 126, 127};
+   for (int i = 0; i < 600; i++) {
+      const long bits = i % 3 ? 1 + (long) (rng() % 127) : edges[rng() % 9];
+      ZZ m = RandomBits(rng, bits);
+      if (i % 11 == 0)
+         m = power2_ZZ(bits) - 1;
+      if (NumBits(m) > 127)
+         m = power2_ZZ(127) - 1;
+      ZZ a = RandomBelow(rng, m);
+      if (i % 13 == 1)
+         a = m - 1;
+      if (i % 13 == 2)
+         a = RandomBelow(rng, ZZ(50));
+      if (i % 13 == 3)
+         a = SqrRoot(m) + (long) (rng() % 3);
+      a %= m;
+      s->slowPaths = i % 4 == 0;
+      ASSERT_TRUE(StartLimbReduction(*s, m, a));
+      CheckDimensions(*s, *general, m, a, 2, i % 50 == 0 ? 20 : 9);
+      if (HasFailure())
+         return;
+   }
+   s->slowPaths = false;
+}
+
+// From the machine-integer plane, as the search starts every candidate.
+TEST(LimbReduction, ResumesFromTheSmallReduction)
+{
+   std::mt19937_64 rng(2030);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   for (int i = 0; i < 1500; i++) {
+      unsigned long m = 1 + rng() % PlaneReplayMaxModulus;
+      if (i % 3 == 0)
+         m = 2147483647;
+      const unsigned long a = rng() % m;
+      PlaneReplayState state;
+      ReducedShortestSquare2(m, a, &state);
+      const ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
+      ASSERT_TRUE(StartLimbReduction2(*s, M, A, state));
+      CheckDimensions(*s, *general, M, A, 3, 8);
+      if (HasFailure())
+         return;
+   }
+}
+
+// Small moduli meet halfway coefficients often, and past its widths the
+// replay hands over too: both ways the general replay goes on exactly.
+TEST(LimbReduction, HandsOverExactly)
+{
+   std::mt19937_64 rng(2031);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   // The first three need the hand-over: their new row's representative
+   // meets a halfway coefficient of the other sign than the row itself.
+   const long known[][2] = {{165, 51}, {204, 147}, {574, 299}};
+   long handed = 0;
+   for (int i = 0; i < 400; i++) {
+      const ZZ m = conv<ZZ>(i < 3 ? known[i][0] : (long) (2 + rng() % 300));
+      const ZZ a = i < 3 ? conv<ZZ>(known[i][1]) : RandomBelow(rng, m);
+      ASSERT_TRUE(StartLimbReduction(*s, m, a));
+      handed += CheckDimensions(*s, *general, m, a, 2, 8);
+      if (HasFailure())
+         return;
+   }
+   EXPECT_GT(handed, 0);
+   const ZZ m(2147483647), a(742938285);
+   ASSERT_TRUE(StartLimbReduction(*s, m, a));
+   EXPECT_TRUE(CheckDimensions(*s, *general, m, a, 2, 32));
+}
+
+// Moduli of 96 to 127 bits, where dimensions go to the 5-limb state once
+// the actual Gram-Schmidt lengths allow: every dimension still the
+// library's, the swaps' narrower limbs too.
+TEST(LimbReduction, NarrowWidthsMatchTheLibrary)
+{
+   std::mt19937_64 rng(2032);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   long narrow = 0;
+   for (int i = 0; i < 300; i++) {
+      ZZ m = RandomBits(rng, 96 + (long) (rng() % 32));
+      if (i % 7 == 0)
+         m = power2_ZZ(127) - 1;
+      ZZ a = RandomBelow(rng, m);
+      if (i % 5 == 1)   // a short dual vector in dimension 2 .. 9
+         a = SqrRoot(m) >> (rng() % 60);
+      if (i % 5 == 2)
+         a = power(ZZ(3), 1 + (long) (rng() % 80)) % m;
+      ASSERT_TRUE(StartLimbReduction(*s, m, a));
+      static thread_local DualReduction rows;
+      const long top = i % 10 == 0 ? 24 : 12;
+      for (long t = 2; t <= top; t++) {
+         double value;
+         if (!ExtendLimbReduction(value, *s, *general))
+            break;
+         narrow += s->narrow;
+         HandOverLimbReduction(rows, *s);
+         Mat<ZZ> B = DualBasis(m, a, t);
+         ASSERT_EQ(value, ReducedShortestSquare(B)) << "m=" << m << " a=" << a << " t=" << t;
+         ExpectRows(rows, B, t);
+         if (HasFailure())
+            return;
+      }
+   }
+   EXPECT_GT(narrow, 0);
+}

@@ -1,0 +1,108 @@
+// The 256-bit arithmetic of the wide machine rows against NTL's integers.
+#include "lattice/arith/QuadArithmetic.h"
+
+#include "tests/support/Support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace NTL;
+
+namespace {
+
+ZZ ZZOf(const Quad& x)
+{
+   ZZ z;
+   if (!IsNegative(x)) {
+      FromQuad(z, x);
+      return z;
+   }
+   FromQuad(z, -x);
+   return -z;
+}
+
+Wide WideOf(const ZZ& z)
+{
+   UWide u = ToUWide(abs(z));
+   return sign(z) < 0 ? -(Wide) u : (Wide) u;
+}
+
+// Signed, of up to bits bits, zero and the extremes included now and then.
+ZZ RandomSigned(std::mt19937_64& rng, long bits)
+{
+   ZZ z = rng() % 8 == 0 ? power2_ZZ(bits) - 1 : RandomUpToBits(rng, bits);
+   return rng() % 2 ? -z : z;
+}
+
+}   // namespace
+
+TEST(QuadArithmetic, ProductsSumsAndOrderAgreeWithZZ)
+{
+   std::mt19937_64 rng(256);
+   for (int n = 0; n < 20000; n++) {
+      ZZ x = RandomSigned(rng, 1 + rng() % 127), y = RandomSigned(rng, 1 + rng() % 127);
+      Quad p = Product(WideOf(x), WideOf(y));
+      ASSERT_EQ(ZZOf(p), x * y) << x << " " << y;
+      ZZ z = RandomSigned(rng, 1 + rng() % 127);
+      Quad q = Product(WideOf(z), WideOf(y));
+      ASSERT_EQ(ZZOf(p + q), x * y + z * y);
+      ASSERT_EQ(ZZOf(p - q), x * y - z * y);
+      ASSERT_EQ(p < q, x * y < z * y);
+      ASSERT_EQ(p <= q, x * y <= z * y);
+      // the product reduced mod 2^256 into the signed range, as the rows use it
+      ZZ low = (x * y * z) % power2_ZZ(256);
+      if (low >= power2_ZZ(255))
+         low -= power2_ZZ(256);
+      ASSERT_EQ(ZZOf(LowProduct(p, WideOf(z))), low);
+   }
+}
+
+// Rounded to nearest: no double lies closer to the value.
+TEST(QuadArithmetic, ToDoubleRoundsToNearest)
+{
+   std::mt19937_64 rng(53);
+   for (int n = 0; n < 20000; n++) {
+      long bits = 1 + rng() % 127;
+      ZZ x = RandomSigned(rng, bits), y = RandomSigned(rng, 1 + rng() % 127);
+      ZZ exact = x * y;
+      // near ties: 53 bits, then a half, then a few bits past the first 64
+      if (n % 4 == 0) {
+         long s = 1 + rng() % 180;
+         exact = (((power2_ZZ(52) + RandomUpToBits(rng, 52)) << 11) + 1024) << s;
+         exact += 1 + RandomUpToBits(rng, s) % (power2_ZZ(s) - 1);
+      }
+      ZZ high, low;
+      RightShift(high, abs(exact), 128);
+      trunc(low, abs(exact), 128);
+      Quad v{ToUWide(low), ToUWide(high)};
+      if (sign(exact) < 0)
+         v = -v;
+      double d = ToDouble(v);
+      ZZ err = abs(conv<ZZ>(d) - exact);
+      for (double other : {std::nextafter(d, -INFINITY), std::nextafter(d, INFINITY)})
+         ASSERT_LE(err, abs(conv<ZZ>(other) - exact)) << exact;
+   }
+}
+
+TEST(QuadArithmetic, NearestQuotientAgreesWithZZ)
+{
+   std::mt19937_64 rng(126);
+   for (int n = 0; n < 20000; n++) {
+      // quotients of every size up to 2^125, divisors up to 2^129
+      ZZ d = RandomBits(rng, 1 + rng() % 129);
+      ZZ q = RandomSigned(rng, rng() % 126);
+      ZZ x = q * d + RandomSigned(rng, NumBits(d)) / 2;
+      ZZ high, low;
+      auto quad = [&](const ZZ& z) {
+         RightShift(high, abs(z), 128);
+         trunc(low, abs(z), 128);
+         Quad v{ToUWide(low), ToUWide(high)};
+         return sign(z) < 0 ? -v : v;
+      };
+      Wide got = NearestQuotient(quad(x), quad(d));
+      // nearest: |x - got d| <= d / 2
+      ZZ r = x - d * ZZOf(QuadOf(got));
+      ASSERT_LE(2 * abs(r), d) << x << " / " << d;
+   }
+}

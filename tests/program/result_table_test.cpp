@@ -1,0 +1,338 @@
+// Tables of results: gridhunt's --top and --above tables, the same for every
+// number of jobs, after --resume and from a merge; their refusals; and
+// gridmeter's table against its report.
+#include "tests/support/FplllReference.h"
+#include "tests/support/Support.h"
+
+#include "format/MeterTable.h"
+#include "format/ResultTable.h"
+#include "run/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace NTL;
+
+namespace {
+
+const char* const Last = "150000";
+
+std::vector<std::string> Search(std::vector<std::string> options, const std::string& report)
+{
+   options.push_back(report);
+   for (const std::string& w : Mersenne31.Words())
+      options.push_back(w);
+   return options;
+}
+
+struct Outcome {
+   std::string report, table;
+};
+
+Outcome Searched(const std::string& dir, const std::vector<std::string>& options)
+{
+   ProgramRun run = Hunt(dir, Search(options, "r.txt"));
+   EXPECT_EQ(run.status, 0) << run.err;
+   return {ComparableHuntReport(ReadFile(dir + "/r.txt")), ReadFile(dir + "/t.tsv")};
+}
+
+// The position a report line is about: an improvement's or an entry's; 0
+// for the others.
+long PositionOf(const std::string& line)
+{
+   std::vector<std::string> f = Split(line, '\t');
+   if (f[0] == "entry")
+      return std::stol(f[1]);
+   if (f[0] == "time" && f.size() == 7)
+      return std::stol(f[3]);
+   return 0;
+}
+
+// The report of a run stopped at exponent through, as a checkpoint leaves it.
+std::string CutAt(const std::string& whole, long through)
+{
+   std::vector<std::string> lines = Lines(whole);
+   std::string text = lines[0] + "\n" + lines[1] + "\n", best = "0\tl\t0\t0";
+   for (size_t i = 2; i < lines.size(); i++) {
+      long at = PositionOf(lines[i]);
+      if (at == 0 || at > through)
+         continue;
+      text += lines[i] + "\n";
+      if (lines[i].rfind("time\t", 0) == 0)
+         best = lines[i].substr(lines[i].find("\tn\t") + 3);
+   }
+   return text + "checkpoint\t0\tthrough\t" + std::to_string(through) + "\tn\t" + best + "\n";
+}
+
+}   // namespace
+
+TEST(ResultTables, SameForEveryJobsResumeAndMerge)
+{
+   const std::vector<std::vector<std::string>> kinds = {
+      {"--top", "25"},
+      {"--above", "0.64", "--dims", "12", "--exact"},
+      {"--top", "7", "--dims", "16", "--norm", "bestlat"},
+   };
+   for (const std::vector<std::string>& kind : kinds) {
+      std::vector<std::string> base = kind;
+      for (const char* w : {"--table", "t.tsv", "--last", Last})
+         base.push_back(w);
+      const Outcome want = Searched(MakeTempDir(), base);
+      ASSERT_GT(Lines(want.table).size(), 2u) << kind[0];
+      for (const char* jobs : {"3", "8"}) {
+         std::vector<std::string> args = base;
+         args.insert(args.begin(), {"-j", jobs});
+         Outcome got = Searched(MakeTempDir(), args);
+         EXPECT_EQ(got.table, want.table) << kind[0] << " -j " << jobs;
+         EXPECT_EQ(got.report, want.report) << kind[0] << " -j " << jobs;
+      }
+
+      // Resumed from a checkpoint halfway.
+      std::string dir = MakeTempDir();
+      ProgramRun whole = Hunt(dir, Search(base, "r.txt"));
+      ASSERT_EQ(whole.status, 0) << whole.err;
+      std::ofstream(dir + "/cut.txt") << CutAt(ReadFile(dir + "/r.txt"), 66666);
+      ProgramRun resumed = Hunt(dir, {"-j", "2", "--table", "u.tsv", "--resume", "cut.txt"});
+      ASSERT_EQ(resumed.status, 0) << resumed.err;
+      EXPECT_EQ(ReadFile(dir + "/u.tsv"), want.table) << kind[0];
+      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), want.report) << kind[0];
+
+      // Merged from three shards.
+      const char* const ranges[][2] = {{"1", "40000"}, {"40001", "100000"}, {"100001", Last}};
+      std::vector<std::string> merge = {"--merge", "--table", "m.tsv", "m.txt"};
+      for (int i = 0; i < 3; i++) {
+         std::vector<std::string> args = kind;
+         for (const char* w : {"-j", "2", "--table", "s.tsv", "--first", ranges[i][0], "--last",
+                               ranges[i][1]})
+            args.push_back(w);
+         const std::string shard = "s" + std::to_string(i) + ".txt";
+         ProgramRun run = Hunt(dir, Search(args, shard));
+         ASSERT_EQ(run.status, 0) << run.err;
+         merge.push_back(shard);
+      }
+      ProgramRun merged = Hunt(dir, merge);
+      ASSERT_EQ(merged.status, 0) << merged.err;
+      EXPECT_EQ(ReadFile(dir + "/m.tsv"), want.table) << kind[0];
+      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/m.txt")), want.report) << kind[0];
+   }
+}
+
+// The rows read back: best first, H_T the harmonic score of the values, the
+// merit their minimum, the hexadecimal the decimal.
+TEST(ResultTables, RowsAreSortedAndConsistent)
+{
+   std::string dir = MakeTempDir();
+   ProgramRun run =
+      Hunt(dir, Search({"--top", "40", "--table", "t.tsv", "--dims", "10", "--last", "20000"},
+                       "r.txt"));
+   ASSERT_EQ(run.status, 0) << run.err;
+   std::vector<std::string> lines = Lines(ReadFile(dir + "/t.tsv"));
+   ASSERT_EQ(lines.size(), 41u);
+   EXPECT_EQ(lines[0], "merit\tH10\tmultiplier\thex\texponent\tf2\tf3\tf4\tf5\tf6\tf7\tf8\tf9\tf10");
+   ResultRow previous, best;
+   for (size_t i = 1; i < lines.size(); i++) {
+      ResultRow row;
+      ASSERT_TRUE(ParseTableRow(row, lines[i], 10)) << lines[i];
+      double low = 1, harmonic = 0, weights = 0;
+      for (size_t k = 0; k < row.values.size(); k++) {
+         low = std::min(low, row.values[k]);
+         harmonic += row.values[k] / (k + 1);
+         weights += 1.0 / (k + 1);
+      }
+      EXPECT_EQ(row.merit, low) << lines[i];
+      EXPECT_NEAR(std::stod(lines[i].substr(lines[i].find('\t') + 1)), harmonic / weights, 1e-15);
+      if (i > 1)
+         EXPECT_TRUE(BetterRow(previous, row)) << lines[i];
+      else
+         best = row;
+      previous = row;
+   }
+   // The table's best is the report's.
+   EXPECT_NE(ReadFile(dir + "/r.txt").find("\tl\t" + Text(best.multiplier) + "\t"),
+             std::string::npos);
+}
+
+TEST(ResultTables, RefusalsLeaveNoFiles)
+{
+   const struct {
+      std::vector<std::string> args;
+      std::string err;
+   } cases[] = {
+      {{"--top", "5"}, "--top needs --table FILE"},
+      {{"--table", "t.tsv"}, "--table needs --top N or --above X"},
+      {{"--table", "t.tsv", "--top", "0"}, "--top must be a whole number from 1 to 16777216, not '0'"},
+      {{"--table", "t.tsv", "--above", "0"}, "--above must be a merit above 0 and at most 1, not '0'"},
+      {{"--table", "t.tsv", "--above", "1.5"},
+       "--above must be a merit above 0 and at most 1, not '1.5'"},
+      {{"--table", "t.tsv", "--above", "nan"},
+       "--above must be a merit above 0 and at most 1, not 'nan'"},
+      {{"--table", "t.tsv", "--top", "3", "--above", "0.5"}, "--top and --above exclude each other"},
+      {{"--norm", "hermite"}, "--norm must be rogers, bestlat or upper, not 'hermite'"},
+      {{"--dims", "49"}, "--dims must be a whole number from 2 to 48, not '49'"},
+      {{"--table", "r.txt", "--top", "3"}, "the table 'r.txt' cannot be the report"},
+      {{"--table", "no/t.tsv", "--top", "3"},
+       "cannot write in the directory of 'no/t.tsv': No such file or directory"},
+      {{"--merge", "--top", "3"}, "--top does not apply to --merge: the shards record it"},
+      {{"--resume", "x.txt", "--above", "0.5"},
+       "--above does not apply to --resume: the report records its settings"},
+   };
+   for (const auto& c : cases) {
+      std::string dir = MakeTempDir();
+      ProgramRun run = Hunt(dir, Search(c.args, "r.txt"));
+      EXPECT_EQ(run.status, 1) << c.err;
+      EXPECT_EQ(run.err, "gridhunt: " + c.err + "\n");
+      EXPECT_FALSE(FileExists(dir + "/r.txt")) << c.err;
+      EXPECT_FALSE(FileExists(dir + "/t.tsv")) << c.err;
+   }
+
+   // A report that keeps a table resumes only with one, and one that keeps
+   // none only without.
+   std::string dir = MakeTempDir();
+   std::ofstream(dir + "/kept.txt")
+      << "2147483647 2 3 7 11 31 151 331\nsettings\tfirst\t1\tlast\t900\tdims\t8\tmode\testimate"
+         "\ttable\ttop\t4\ncheckpoint\t0\tthrough\t0\tn\t0\tl\t0\t0\n";
+   std::ofstream(dir + "/plain.txt")
+      << "2147483647 2 3 7 11 31 151 331\nsettings\tfirst\t1\tlast\t900\tdims\t8\tmode\testimate"
+         "\ncheckpoint\t0\tthrough\t0\tn\t0\tl\t0\t0\n";
+   ProgramRun run = Hunt(dir, {"--resume", "kept.txt"});
+   EXPECT_EQ(run.err, "gridhunt: the report keeps a table of results: give --table FILE\n");
+   run = Hunt(dir, {"--table", "t.tsv", "--resume", "plain.txt"});
+   EXPECT_EQ(run.err, "gridhunt: the report keeps no table of results\n");
+   EXPECT_FALSE(FileExists(dir + "/t.tsv"));
+}
+
+// gridmeter's table holds what its report does: every dimension, the value
+// the report prints from the squared length, and what normalizes it.
+TEST(ResultTables, GridmeterTableAgainstTheReport)
+{
+   const struct {
+      std::vector<std::string> options;
+      const char* dim;
+      const char* a;
+      const char* m;
+      const char* low;    // the norm of dimensions up to 8
+      const char* high;   // and above
+   } cases[] = {
+      {{"--exact"}, "48", "16807", "2^31-1", "hermite", "rogers"},
+      {{}, "30", "48271", "2^31-1", "hermite", "rogers"},
+      {{"--exact", "--norm", "upper"}, "24", "0x5851f42d4c957f2d", "2^64", "upper", "upper"},
+      {{"--norm", "bestlat"}, "12", "3^700", "2^1279-1", "bestlat", "bestlat"},
+      {{}, "3", "3^700", "2^4500+1", "hermite", "hermite"},   // values below doubles
+   };
+   for (const auto& c : cases) {
+      std::string dir = MakeTempDir();
+      std::vector<std::string> args = c.options;
+      for (const char* w : {"--table", "t.tsv", "r.txt", c.dim, c.a, c.m})
+         args.push_back(w);
+      ProgramRun run = Meter(dir, args);
+      ASSERT_EQ(run.status, 0) << run.err;
+      std::vector<std::string> report = Lines(ReadFile(dir + "/r.txt"));
+      std::vector<std::string> table = Lines(ReadFile(dir + "/t.tsv"));
+      const long dims = std::stol(c.dim);
+      ASSERT_EQ((long) table.size(), dims);
+      EXPECT_EQ(table[0], MeterTableHeader);
+      // The values sit after the header and its empty line.
+      size_t first = 0;
+      while (first < report.size() && report[first].rfind("2\t", 0) != 0)
+         first++;
+      ASSERT_LE(first + dims - 1, report.size()) << c.a;
+      for (long t = 2; t <= dims; t++) {
+         MeterTableEntry e;
+         ASSERT_TRUE(ParseMeterTableRow(e, table[t - 1])) << table[t - 1];
+         EXPECT_EQ(e.t, t);
+         EXPECT_EQ(e.norm, t <= 8 ? c.low : c.high) << c.a << " t=" << t;
+         const std::string printed = report[first + t - 2].substr(report[first + t - 2].find('\t') + 1);
+         // The report writes six significant digits of the table's value.
+         double value = std::strtod(e.value.c_str(), nullptr);
+         if (std::isnormal(value)) {
+            EXPECT_EQ(Text(value), printed) << c.a << " t=" << t;
+         }
+         else {
+            // 17 digits of the same value, in the same exponent form.
+            EXPECT_EQ(e.value.substr(0, 4), printed.substr(0, 4)) << c.a << " t=" << t;
+            EXPECT_EQ(e.value.substr(e.value.find('e')), printed.substr(printed.find('e')));
+         }
+         EXPECT_GT(sign(e.square), 0);
+         // fplll's proved squared lengths, where the values are exact.
+         if (c.options.size() == 1 && t <= 32) {
+            EXPECT_EQ(e.square, FplllDualSquare(ZZ(2147483647), ZZ(16807), t)) << "t=" << t;
+         }
+      }
+      if (std::string(c.low) != "hermite") {
+         EXPECT_NE(ReadFile(dir + "/r.txt").find(std::string("Normierung:\t\t") + c.low + "\n"),
+                   std::string::npos);
+      }
+      else {
+         EXPECT_EQ(ReadFile(dir + "/r.txt").find("Normierung"), std::string::npos);
+      }
+   }
+}
+
+// A merge computes every entry again: one changed value refuses it, and a
+// table is written only from shards that keep one.
+TEST(ResultTables, MergeChecksEveryEntry)
+{
+   std::string dir = MakeTempDir();
+   const char* const shards[][3] = {{"s1.txt", "1", "3000"}, {"s2.txt", "3001", "6000"}};
+   for (const auto& s : shards)
+      ASSERT_EQ(Hunt(dir, Search({"--top", "5", "--table", "s.tsv", "--first", s[1], "--last", s[2]},
+                                 s[0]))
+                   .status,
+                0);
+   ProgramRun run = Hunt(dir, {"--merge", "--table", "m.tsv", "m.txt", "s1.txt", "s2.txt"});
+   ASSERT_EQ(run.status, 0) << run.err;
+   EXPECT_EQ(Lines(ReadFile(dir + "/m.tsv")).size(), 6u);
+
+   // The last digit of an entry's last value, changed.
+   std::string text = ReadFile(dir + "/s2.txt");
+   size_t entry = text.rfind("\nentry\t");
+   ASSERT_NE(entry, std::string::npos);
+   size_t end = text.find('\n', entry + 1);
+   text[end - 1] = text[end - 1] == '1' ? '2' : '1';
+   std::ofstream(dir + "/s2.txt", std::ios::trunc) << text;
+   run = Hunt(dir, {"--merge", "--table", "n.tsv", "n.txt", "s1.txt", "s2.txt"});
+   EXPECT_EQ(run.status, 1);
+   EXPECT_NE(run.err.find("does not match --dims 8 --top 5, which gives merit"), std::string::npos)
+      << run.err;
+   EXPECT_FALSE(FileExists(dir + "/n.txt"));
+   EXPECT_FALSE(FileExists(dir + "/n.tsv"));
+
+   ASSERT_EQ(Hunt(dir, Search({"--last", "300"}, "plain.txt")).status, 0);
+   run = Hunt(dir, {"--merge", "--table", "p.tsv", "p.txt", "plain.txt"});
+   EXPECT_EQ(run.err, "gridhunt: the shards keep no table of results\n");
+}
+
+// A stop signal saves the table with the checkpoint and names --table in the
+// command that continues; the resumed run ends with the uninterrupted table.
+TEST(ResultTables, InterruptedSearchKeepsItsTable)
+{
+   const std::vector<std::string> args = {"-j",    "2",      "--top",   "20",     "--table",
+                                          "t.tsv", "--last", "3000000", "--checkpoint", "1"};
+   const Outcome want = Searched(MakeTempDir(), args);
+   std::string dir = MakeTempDir();
+   std::vector<std::string> argv = Search(args, "r.txt");
+   argv.insert(argv.begin(), GRIDHUNT_PATH);
+   int pid = StartProgram(argv, dir);
+   for (int i = 0; i < 1000 && Lines(ReadFile(dir + "/r.txt")).size() < 3; i++)
+      usleep(5000);
+   usleep(300000);
+   kill(pid, SIGINT);
+   ProgramRun stopped = WaitProgram(pid);
+   if (stopped.status == 0)
+      GTEST_SKIP() << "the search ended before the signal";
+   EXPECT_EQ(stopped.status, 128 + SIGINT);
+   EXPECT_NE(stopped.err.find("continue with: gridhunt -j 2 --table t.tsv --resume r.txt\n"),
+             std::string::npos)
+      << stopped.err;
+   std::vector<std::string> saved = Lines(ReadFile(dir + "/t.tsv"));
+   ASSERT_FALSE(saved.empty()) << "no table saved with the checkpoint";
+   EXPECT_EQ(saved[0], TableHeader(8, "exponent"));
+   ProgramRun resumed = Hunt(dir, {"-j", "3", "--table", "t.tsv", "--resume", "r.txt"});
+   ASSERT_EQ(resumed.status, 0) << resumed.err;
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), want.table);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), want.report);
+}

@@ -1,0 +1,13 @@
+// Shortest vectors by fplll, as an independent reference for the tests.
+#ifndef GRID_TESTS_SUPPORT_FPLLLREFERENCE_H
+#define GRID_TESTS_SUPPORT_FPLLLREFERENCE_H
+
+#include <NTL/ZZ.h>
+
+// The squared length of a shortest nonzero vector of the dual lattice
+// { h : h0 + a h1 + ... + a^(t-1) h(t-1) = 0 mod m }, by fplll's proved
+// enumeration after its LLL, on the basis (m, 0, ..., 0) and
+// (-a^j mod m) e_0 + e_j, built here rather than by the code under test.
+NTL::ZZ FplllDualSquare(const NTL::ZZ& m, const NTL::ZZ& a, long t);
+
+#endif
