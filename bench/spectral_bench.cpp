@@ -1,4 +1,6 @@
 // SpectralValue per dimension on moduli of 31, 64 and 127 bits.
+#include "lattice/Generator.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/DualReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/merit/NormTables.h"
@@ -13,12 +15,12 @@ using namespace NTL;
 
 namespace {
 
-struct Generator {
+struct BenchLattice {
    const char* m;
    const char* a;
 };
 
-const Generator Generators[] = {
+const BenchLattice Generators[] = {
    {"2147483647", "742938285"},
    {"18446744073709551557", "2862933555777941757"},
    {"170141183460469231731687303715884105727", "40002068597966290418735011137609306427"},
@@ -26,7 +28,7 @@ const Generator Generators[] = {
 
 void BM_SpectralValue(benchmark::State& state)
 {
-   const Generator& g = Generators[state.range(0)];
+   const BenchLattice& g = Generators[state.range(0)];
    ZZ m = conv<ZZ>(g.m), a = conv<ZZ>(g.a);
    long t = state.range(1);
    double factor[MaxDims];
@@ -72,7 +74,7 @@ BENCHMARK(BM_Dimension2)->Arg(0)->Arg(1)->ArgName("replay");
 // the replay in NTL's integers alone.
 void BM_EstimateChain(benchmark::State& state)
 {
-   const Generator& g = Generators[state.range(0)];
+   const BenchLattice& g = Generators[state.range(0)];
    const bool limbs = state.range(1) != 0;
    const ZZ m = conv<ZZ>(g.m), step = conv<ZZ>(g.a);
    ZZ a = step;

@@ -1,6 +1,6 @@
 #include "format/HuntReport.h"
 
-#include "lattice/Generators.h"
+#include "lattice/Generator.h"
 #include "run/ParseNumber.h"
 #include "run/Text.h"
 

@@ -2,6 +2,8 @@
 
 #include "run/Text.h"
 
+#include <cmath>
+
 using namespace NTL;
 
 std::vector<std::string> MeterHeader(const ZZ& m, const ZZ& a, long dim, bool exact,
@@ -57,6 +59,11 @@ std::string ScientificText(const RR& value, long digits)
 std::string MeterValueLine(long t, const RR& value)
 {
    return Text(t) + "\t" + ScientificText(value, 6);
+}
+
+std::string MeterValueLine(const DimensionValue& v)
+{
+   return std::isnormal(v.value) ? MeterValueLine(v.t, v.value) : MeterValueLine(v.t, v.real);
 }
 
 std::vector<std::string> MeterClosing(long seconds)

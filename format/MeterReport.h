@@ -15,6 +15,8 @@
 #ifndef GRID_FORMAT_METERREPORT_H
 #define GRID_FORMAT_METERREPORT_H
 
+#include "lattice/merit/Profile.h"
+
 #include <NTL/RR.h>
 #include <NTL/ZZ.h>
 
@@ -33,6 +35,10 @@ std::string MeterValueLine(long t, double value);
 // The same for a value below the range of a double, written as the standard
 // stream would write it if it could: six significant digits, exponent form.
 std::string MeterValueLine(long t, const NTL::RR& value);
+
+// The line of one dimension of a profile, in reals where its value is not
+// a normal double.
+std::string MeterValueLine(const DimensionValue& v);
 
 std::vector<std::string> MeterClosing(long seconds);
 

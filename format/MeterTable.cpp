@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <cmath>
+
 using namespace NTL;
 
 std::string MeterTableRow(long t, const ZZ& square, double value, const char* norm)
@@ -16,6 +18,12 @@ std::string MeterTableRow(long t, const ZZ& square, double value, const char* no
 std::string MeterTableRow(long t, const ZZ& square, const RR& value, const char* norm)
 {
    return Text(t) + "\t" + Text(square) + "\t" + ScientificText(value, 17) + "\t" + norm;
+}
+
+std::string MeterTableRow(const DimensionValue& v)
+{
+   return std::isnormal(v.value) ? MeterTableRow(v.t, v.square, v.value, v.norm)
+                                 : MeterTableRow(v.t, v.square, v.real, v.norm);
 }
 
 bool ParseMeterTableRow(MeterTableEntry& e, const std::string& line)

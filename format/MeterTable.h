@@ -11,6 +11,8 @@
 #ifndef GRID_FORMAT_METERTABLE_H
 #define GRID_FORMAT_METERTABLE_H
 
+#include "lattice/merit/Profile.h"
+
 #include <NTL/RR.h>
 #include <NTL/ZZ.h>
 
@@ -22,6 +24,9 @@ std::string MeterTableRow(long t, const NTL::ZZ& square, double value, const cha
 
 // The same for a value below the range of a double.
 std::string MeterTableRow(long t, const NTL::ZZ& square, const NTL::RR& value, const char* norm);
+
+// The row of one dimension of a profile.
+std::string MeterTableRow(const DimensionValue& v);
 
 struct MeterTableEntry {
    long t = 0;

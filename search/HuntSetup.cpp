@@ -1,6 +1,6 @@
 #include "search/HuntSetup.h"
 
-#include "lattice/Generators.h"
+#include "lattice/Generator.h"
 #include "run/Text.h"
 #include "search/PrimitiveRoot.h"
 

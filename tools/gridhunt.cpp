@@ -2,7 +2,7 @@
 // powers g^e mod m of the smallest primitive root g of a prime m.
 
 #include "format/HuntReport.h"
-#include "lattice/Generators.h"
+#include "lattice/Generator.h"
 #include "run/Fatal.h"
 #include "run/ParseNumber.h"
 #include "run/ReportStream.h"

@@ -3,12 +3,10 @@
 
 #include "format/MeterReport.h"
 #include "format/MeterTable.h"
-#include "lattice/merit/SquareValue.h"
-#include "lattice/Generators.h"
+#include "lattice/Generator.h"
+#include "lattice/Limits.h"
 #include "lattice/merit/NormTables.h"
-#include "lattice/shortest/ShortestSeries.h"
-#include "lattice/shortest/ShortestVector.h"
-#include "lattice/merit/SpectralValue.h"
+#include "lattice/merit/Profile.h"
 #include "run/CpuSeconds.h"
 #include "run/Fatal.h"
 #include "run/Options.h"
@@ -20,7 +18,6 @@
 #include <NTL/ZZ.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 using namespace NTL;
@@ -123,9 +120,9 @@ int main(int argc, char* argv[])
 
    // A multiplicative generator mod 2^k is judged on the lattice of its
    // outputs, that of 2^(k-2); the report still names m and a as given.
-   ZZ latticeM = m, latticeA = a;
+   Generator g;
    std::string why;
-   if (options.mcg && !MultiplicativeLattice(latticeM, latticeA, m, a, why))
+   if (!(options.mcg ? McgGenerator(g, m, a, why) : LcgGenerator(g, m, a, why)))
       Fatal(why);
    if (options.table && SameFile(options.table, args[0]))
       Fatal(std::string("the table '") + options.table + "' cannot be the report");
@@ -135,31 +132,21 @@ int main(int argc, char* argv[])
    ReportStream report;
    OpenReport(report, args[0]);
    for (const std::string& line : MeterHeader(m, a, dim, options.exact,
-                                              options.mcg ? &latticeM : nullptr,
+                                              options.mcg ? &g.modulus : nullptr,
                                               NormName(options.norm)))
       ReportLine(report, line);
 
    NormTable norm;
-   MeterNormTable(norm, latticeM, options.norm, std::max(2L, dim));
+   MeterNormTable(norm, g.modulus, options.norm, std::max(2L, dim));
    std::string table = std::string(MeterTableHeader) + "\n";
-   ShortestSeries series;
-   StartShortestSeries(series, latticeM, latticeA);
+   static ProfileSeries series;   // too large for the stack
+   StartProfile(series, g, norm, options.exact);
    for (long t = 2; t <= dim; t++) {
-      ZZ square;
-      if (!options.exact) {
-         Mat<ZZ> B = DualBasis(latticeM, latticeA, t);
-         ReducedShortestSquare(square, B);
-      }
-      else if (NextShortestSquare(square, series, nullptr) != ShortestVerdict::Above)
+      DimensionValue v;
+      if (NextDimensionValue(v, series) != ShortestVerdict::Above)
          Fatal("cannot compute the shortest vector of dimension " + Text(t));
-      // Below the range of a double only for moduli beyond about 2^2040.
-      double value = ValueOfSquare(square, norm, t);
-      const bool normal = std::isnormal(value);
-      const RR real = normal ? RR() : RealValueOfSquare(square, norm, t);
-      ReportLine(report, normal ? MeterValueLine(t, value) : MeterValueLine(t, real));
-      table += (normal ? MeterTableRow(t, square, value, norm.name[t - 1])
-                       : MeterTableRow(t, square, real, norm.name[t - 1])) +
-               "\n";
+      ReportLine(report, MeterValueLine(v));
+      table += MeterTableRow(v) + "\n";
    }
 
    // The report is complete before the console is written to, so that a

@@ -184,3 +184,14 @@ bool ExtendDualReduction(double& shortest, DualReduction& s)
    }
    return true;
 }
+
+void DualShortestSquare(ZZ& square, const DualReduction& s)
+{
+   ZZ x, scratch;
+   InnerProduct(square, s.b[1], s.b[1], s.t, scratch);
+   for (long i = 2; i <= s.t; i++) {
+      InnerProduct(x, s.b[i], s.b[i], s.t, scratch);
+      if (x < square)
+         square = x;
+   }
+}

@@ -40,4 +40,7 @@ void StartDualReduction2(DualReduction& s, const NTL::ZZ& m, const NTL::ZZ& a, l
 // never allows; or at the dimension limit.
 bool ExtendDualReduction(double& shortest, DualReduction& s);
 
+// The smallest squared length of the rows so far, exactly.
+void DualShortestSquare(NTL::ZZ& square, const DualReduction& s);
+
 #endif

@@ -1,7 +1,5 @@
 #include "lattice/merit/SquareValue.h"
 
-#include "lattice/shortest/ShortestVector.h"
-
 #include <cmath>
 
 using namespace NTL;
@@ -55,24 +53,6 @@ double ValueOfSquare(const ZZ& square, const NormTable& norm, long t)
 RR RealValueOfSquare(const ZZ& square, const NormTable& norm, long t)
 {
    return SqrRoot(to_RR(square)) * norm.real[t - 1];
-}
-
-bool ExactSpectralValue(double& value, const ZZ& m, const ZZ& a, long t, double factor)
-{
-   ZZ square = ExactShortestSquare(m, a, t);
-   if (IsZero(square))   // a nonzero vector never has square 0
-      return false;
-   value = ValueOfSquare(square, factor);
-   return true;
-}
-
-bool ExactSpectralValue(double& value, const ZZ& m, const ZZ& a, long t, const NormTable& norm)
-{
-   ZZ square = ExactShortestSquare(m, a, t);
-   if (IsZero(square))
-      return false;
-   value = ValueOfSquare(square, norm, t);
-   return true;
 }
 
 ZZ SquareBound(double bound, double factor)

@@ -1,20 +1,11 @@
-// Normalized spectral values from squared lengths, in particular from the
-// true shortest vector, and the squared lengths that correspond to a bound
-// on them.
+// Normalized spectral values from squared lengths, and the squared lengths
+// that correspond to a bound on them.
 #ifndef GRID_LATTICE_MERIT_SQUAREVALUE_H
 #define GRID_LATTICE_MERIT_SQUAREVALUE_H
 
 #include "lattice/merit/NormTables.h"
 
 #include <NTL/ZZ.h>
-
-// value = sqrt(to_double(ExactShortestSquare(m, a, t))) * factor.  False,
-// value untouched, when the shortest vector cannot be computed.
-bool ExactSpectralValue(double& value, const NTL::ZZ& m, const NTL::ZZ& a, long t, double factor);
-
-// The same with the factor of dimension t from a table, for any modulus.
-bool ExactSpectralValue(double& value, const NTL::ZZ& m, const NTL::ZZ& a, long t,
-                        const NormTable& norm);
 
 // The value a squared length gives: sqrt(to_double(square)) * factor.
 double ValueOfSquare(const NTL::ZZ& square, double factor);

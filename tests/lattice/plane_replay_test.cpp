@@ -1,3 +1,5 @@
+#include "lattice/Generator.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
 #include "lattice/merit/SpectralValue.h"
 

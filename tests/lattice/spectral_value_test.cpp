@@ -1,5 +1,7 @@
 #include "tests/support/Support.h"
 
+#include "lattice/Generator.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/SpectralValue.h"
 

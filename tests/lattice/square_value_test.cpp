@@ -1,5 +1,6 @@
 #include "tests/support/Support.h"
 
+#include "lattice/merit/SpectralValue.h"
 #include "lattice/merit/SquareValue.h"
 #include "lattice/merit/NormTables.h"
 

@@ -1,5 +1,7 @@
 #include "tests/support/FplllReference.h"
 #include "tests/support/Support.h"
+#include "lattice/Generator.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/shortest/ShortestSeries.h"
 #include "lattice/shortest/ShortestVector.h"

@@ -1,7 +1,7 @@
 // The lattice of a multiplicative generator modulo 2^k: the checks on m and
 // a, and the lattice itself against brute force over the generator's own
 // points.
-#include "lattice/Generators.h"
+#include "lattice/Generator.h"
 #include "lattice/shortest/ShortestVector.h"
 
 #include <NTL/ZZ.h>
@@ -172,7 +172,7 @@ long BruteSquare(long m, long a, long seed, long t)
    return BoxMinimum(d, m, t, r);
 }
 
-struct Generator {
+struct McgCase {
    long k, a, seed;
 };
 
@@ -180,12 +180,12 @@ struct Generator {
 // exactly the dual lattice of (2^(k-2), a): the same shortest vector.
 TEST(Generators, LatticeOfFiveModEightIsTheOutputs)
 {
-   const Generator cases[] = {
+   const McgCase cases[] = {
       {8, 5, 1},    {8, 29, 3},   {8, 109, 7},   {8, 181, 255},  {8, 253, 1},
       {10, 5, 1},   {10, 13, 3},  {10, 101, 7},  {10, 229, 1},   {10, 421, 1023},
       {10, 629, 5}, {10, 805, 3}, {10, 1021, 1}, {10, 917, 111},
    };
-   for (const Generator& g : cases) {
+   for (const McgCase& g : cases) {
       const long m = 1L << g.k;
       ASSERT_EQ(Differences(m, g.a, g.seed, 1).size() + 1, (size_t) m / 4) << "period";
       ZZ latticeM, latticeA;
@@ -204,10 +204,10 @@ TEST(Generators, LatticeOfFiveModEightIsTheOutputs)
 // only half of.
 TEST(Generators, LatticeOfThreeModEightIsNotTheOutputs)
 {
-   const Generator cases[] = {
+   const McgCase cases[] = {
       {8, 3, 1}, {8, 27, 3}, {10, 11, 1}, {10, 91, 7}, {10, 403, 1}, {10, 1019, 5},
    };
-   for (const Generator& g : cases) {
+   for (const McgCase& g : cases) {
       const long m = 1L << g.k;
       ASSERT_EQ(Differences(m, g.a, g.seed, 1).size() + 1, (size_t) m / 4) << "period";
       bool differs = false;

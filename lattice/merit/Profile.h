@@ -1,0 +1,62 @@
+// The profile of a generator: the normalized spectral value S_t of each
+// dimension t = 2, 3, ..., from the LLL estimate or from the true shortest
+// vector, each dimension's reduction going on from the one before.  Both
+// tools walk the dimensions through this series: gridmeter writes each
+// dimension, the figure of merit takes their minimum.
+#ifndef GRID_LATTICE_MERIT_PROFILE_H
+#define GRID_LATTICE_MERIT_PROFILE_H
+
+#include "lattice/Generator.h"
+#include "lattice/estimate/EstimateSeries.h"
+#include "lattice/merit/NormTables.h"
+#include "lattice/shortest/ShortestSeries.h"
+#include "lattice/shortest/ShortestVector.h"
+
+#include <NTL/RR.h>
+#include <NTL/ZZ.h>
+
+#include <vector>
+
+// One dimension of a profile.
+struct DimensionValue {
+   long t = 0;
+   NTL::ZZ square;   // the squared length: of a shortest vector, or of the shortest reduced row
+   double value = 0;   // S_t
+   NTL::RR real;       // S_t in reals, where value is not a normal double (moduli beyond 2^2040)
+   const char* norm = nullptr;   // what normalizes the dimension, e.g. "rogers"
+};
+
+struct ProfileSeries {
+   const NormTable* norm = nullptr;
+   bool exact = false;     // true shortest vectors, not the LLL estimate
+   bool squares = false;   // every dimension's square and real value, not only its value
+   long t = 1;             // the last dimension done
+   EstimateSeries estimate;
+   ShortestSeries shortest;
+};
+
+// The profile of the lattice of g (Generator.h), normalized by norm, which
+// must cover every dimension asked for and outlive the series; squares and
+// real values are kept.  The series is large: keep one and start it again.
+void StartProfile(ProfileSeries& s, const Generator& g, const NormTable& norm, bool exact);
+
+// The same for the lattice (m, a) directly, m >= 1 and, for the estimate,
+// a as DualBasis takes it; with squares false only the values are kept, as
+// a search needs.
+void StartProfile(ProfileSeries& s, const NTL::ZZ& m, const NTL::ZZ& a, const NormTable& norm,
+                  bool exact, bool squares);
+
+// Dimension s.t + 1, at most MaxDims.  Above: v holds it.  With an exact
+// series and squareBound not null, WithinBound as soon as some nonzero
+// vector of squared length <= *squareBound turns up (v then holds nothing
+// of use), and the series ends.  Failed: the exact shortest vector could not
+// be computed, and the series ends.  The estimate is always Above.
+ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,
+                                   const NTL::ZZ* squareBound = nullptr);
+
+// Dimensions 2 .. dims of g in full; false when an exact value could not be
+// computed, with profile holding the dimensions before it.
+bool GeneratorProfile(std::vector<DimensionValue>& profile, const Generator& g, long dims,
+                      const NormTable& norm, bool exact);
+
+#endif
