@@ -8,6 +8,8 @@
 #include <NTL/LLL.h>
 #include <NTL/mat_ZZ.h>
 
+#include <algorithm>
+
 using namespace NTL;
 
 namespace shortest {
@@ -83,13 +85,25 @@ ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, co
 
    Mat<ZZ> B;
    CenteredBasis(B, m, a, t);
+   return BasisShortest(square, B, bound);
+}
+
+ShortestVerdict BasisShortest(ZZ& square, Mat<ZZ>& B, const ZZ* bound)
+{
+   const long t = B.NumRows();
+   // The reductions' precision from the largest entry: m itself for the
+   // basis of (m, a), whose other entries are centred below m / 2.
+   long bits = 0;
+   for (long i = 0; i < t; i++)
+      for (long l = 0; l < t; l++)
+         bits = std::max(bits, NumBits(B[i][l]));
    // the Givens variants stall on this shape of basis
-   if (2 * NumBits(m) <= DoubleSquareBits)
+   if (2 * bits <= DoubleSquareBits)
       LLL_FP(B, ReductionDelta);
    else
       LLL_XD(B, ReductionDelta);
    if (t > MachineDims) {
-      if (2 * NumBits(m) <= DoubleSquareBits)
+      if (2 * bits <= DoubleSquareBits)
          BKZ_FP(B, ReductionDelta, BlockSize);
       else
          BKZ_XD(B, ReductionDelta, BlockSize);

@@ -8,12 +8,17 @@
 #include "lattice/shortest/ShortestVector.h"
 
 #include <NTL/ZZ.h>
+#include <NTL/mat_ZZ.h>
 
 namespace shortest {
 
 // Any m >= 1, 0 <= a < m, 2 <= t <= MaxDims; bound null for none.
 ShortestVerdict GeneralShortest(NTL::ZZ& square, const NTL::ZZ& m, const NTL::ZZ& a, long t,
                                 const NTL::ZZ* bound);
+
+// The same for the lattice of any square basis B of full rank, 2 <= t <=
+// MaxDims rows, which it reduces in place.
+ShortestVerdict BasisShortest(NTL::ZZ& square, NTL::Mat<NTL::ZZ>& B, const NTL::ZZ* bound);
 
 }   // namespace shortest
 

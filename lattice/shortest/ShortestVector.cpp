@@ -95,3 +95,15 @@ ShortestVerdict ExactShortestSquareAbove(ZZ& square, const ZZ& m, const ZZ& a, l
       clear(square);
    return v;
 }
+
+ZZ BasisShortestSquare(const Mat<ZZ>& B)
+{
+   ZZ square;
+   const long t = B.NumRows();
+   if (t < 2 || t > MaxDims || B.NumCols() != t)
+      return square;
+   Mat<ZZ> reduced = B;
+   if (BasisShortest(square, reduced, nullptr) != ShortestVerdict::Above)
+      clear(square);
+   return square;
+}

@@ -7,12 +7,18 @@
 #include "lattice/Limits.h"
 
 #include <NTL/ZZ.h>
+#include <NTL/mat_ZZ.h>
 
 // The squared Euclidean length of a shortest nonzero vector, exactly, for
 // m >= 1 and 2 <= t <= MaxDims; any integer a, as only a mod m matters.  0
 // when it cannot be computed: t outside 2 .. MaxDims, m < 1, or the
 // enumeration failed (a nonzero vector never has square 0).
 NTL::ZZ ExactShortestSquare(const NTL::ZZ& m, const NTL::ZZ& a, long t);
+
+// The same for the lattice of any square basis B of full rank with 2 ..
+// MaxDims rows: the path of a lattice that is not of the form (m, a), such
+// as a projection's (Generator.h).  0 when it cannot be computed.
+NTL::ZZ BasisShortestSquare(const NTL::Mat<NTL::ZZ>& B);
 
 enum class ShortestVerdict { Above, WithinBound, Failed };
 

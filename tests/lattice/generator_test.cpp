@@ -4,7 +4,10 @@
 #include "lattice/Generator.h"
 #include "lattice/shortest/ShortestVector.h"
 
+#include "tests/support/Support.h"
+
 #include <NTL/ZZ.h>
+#include <NTL/mat_ZZ.h>
 
 #include <gtest/gtest.h>
 
@@ -109,10 +112,10 @@ TEST(Generators, AcceptedMultipliers)
    }
 }
 
-// The points of the whole period of x(n+1) = a x(n) mod m from seed, each
-// less the first point: every vector h of the answer must have h.d = 0 mod m
-// for each of them.
-std::vector<std::vector<long>> Differences(long m, long a, long seed, long t)
+// The points (x(n + i_1), ..., x(n + i_s)) of the whole period of
+// x(n+1) = a x(n) mod m from seed, each less the first point: every vector h
+// of the answer must have h.d = 0 mod m for each of them.
+std::vector<std::vector<long>> Differences(long m, long a, long seed, const std::vector<long>& lags)
 {
    std::vector<long> x = {seed};
    while ((x.back() * a) % m != seed)
@@ -120,12 +123,21 @@ std::vector<std::vector<long>> Differences(long m, long a, long seed, long t)
    const size_t period = x.size();
    std::vector<std::vector<long>> d;
    for (size_t n = 1; n < period; n++) {
-      std::vector<long> v(t);
-      for (long j = 0; j < t; j++)
-         v[j] = (x[(n + j) % period] - x[j] + m) % m;
+      std::vector<long> v;
+      for (long i : lags)
+         v.push_back((x[(n + i) % period] - x[i % period] + m) % m);
       d.push_back(v);
    }
    return d;
+}
+
+// The same for t successive outputs.
+std::vector<std::vector<long>> Differences(long m, long a, long seed, long t)
+{
+   std::vector<long> lags;
+   for (long j = 0; j < t; j++)
+      lags.push_back(j);
+   return Differences(m, a, seed, lags);
 }
 
 // The smallest |h|^2 over nonzero h in [-r, r]^t that annihilates every
@@ -160,9 +172,8 @@ long BoxMinimum(const std::vector<std::vector<long>>& d, long m, long t, long r)
 
 // Boxes of growing size until one holds an answer of squared length U; a
 // shortest one then has every coordinate within sqrt(U).
-long BruteSquare(long m, long a, long seed, long t)
+long BruteSquare(const std::vector<std::vector<long>>& d, long m, long t)
 {
-   std::vector<std::vector<long>> d = Differences(m, a, seed, t);
    long U = 0;
    for (long r = 1; U == 0; r *= 2)
       U = BoxMinimum(d, m, t, r);
@@ -170,6 +181,11 @@ long BruteSquare(long m, long a, long seed, long t)
    while ((r + 1) * (r + 1) <= U)
       r++;
    return BoxMinimum(d, m, t, r);
+}
+
+long BruteSquare(long m, long a, long seed, long t)
+{
+   return BruteSquare(Differences(m, a, seed, t), m, t);
 }
 
 struct McgCase {
@@ -218,6 +234,73 @@ TEST(Generators, LatticeOfThreeModEightIsNotTheOutputs)
             << "k=" << g.k << " a=" << g.a << " t=" << t;
       }
       EXPECT_TRUE(differs) << "k=" << g.k << " a=" << g.a;
+   }
+}
+
+// The dual basis of a projection against brute force over the projected
+// points of a whole period: LCGs of a prime modulus (a primitive root) and
+// multiplicative generators mod 2^10, whose points the lattice of 2^8
+// describes.
+TEST(Generators, ProjectionsAreTheProjectedPoints)
+{
+   struct Case {
+      long m, a, seed;
+      bool mcg;
+      std::vector<long> lags;
+   };
+   const Case cases[] = {
+      {101, 2, 1, false, {0, 1}},       {101, 2, 1, false, {0, 3}},
+      {101, 2, 5, false, {0, 2, 5}},    {101, 3, 1, false, {0, 1, 7}},
+      {101, 2, 1, false, {0, 4, 9, 13}}, {1021, 10, 1, false, {0, 5, 6}},
+      {1024, 5, 1, true, {0, 2}},       {1024, 13, 3, true, {0, 1, 5}},
+      {1024, 421, 7, true, {0, 3, 6, 9}}, {1024, 805, 1, true, {0, 7, 8}},
+   };
+   for (const Case& c : cases) {
+      Generator g;
+      std::string why;
+      ASSERT_TRUE(c.mcg ? McgGenerator(g, ZZ(c.m), ZZ(c.a), why)
+                        : LcgGenerator(g, ZZ(c.m), ZZ(c.a), why))
+         << why;
+      const long s = c.lags.size();
+      const long brute = BruteSquare(Differences(c.m, c.a, c.seed, c.lags), c.m, s);
+      const Mat<ZZ> B = ProjectionDualBasis(g, c.lags);
+      ASSERT_EQ(B.NumRows(), s);
+      EXPECT_EQ(determinant(B), g.modulus);
+      EXPECT_EQ(BasisShortestSquare(B), brute) << "m=" << c.m << " a=" << c.a << " s=" << s;
+   }
+   Generator g;
+   std::string why;
+   ASSERT_TRUE(LcgGenerator(g, ZZ(101), ZZ(2), why));
+   for (const std::vector<long>& bad : std::vector<std::vector<long>>{{}, {1, 2}, {0, 2, 2}, {0, 3, 1}})
+      EXPECT_EQ(ProjectionDualBasis(g, bad).NumRows(), 0);
+}
+
+// The coordinates 0, l, 2l, ... of the generator of a are the successive
+// outputs of the generator of a^l, and the successive coordinates are the
+// dual basis itself: the general basis path against the fast paths of (m, a),
+// for moduli of every path's size.
+TEST(Generators, LaggedProjectionsAreThePowersGenerator)
+{
+   std::mt19937_64 rng(19);
+   const char* moduli[] = {"2147483647", "2305843009213693951", "18446744073709551557",
+                           "170141183460469231731687303715884105727"};
+   for (const char* text : moduli) {
+      const ZZ m = conv<ZZ>(text);
+      for (int trial = 0; trial < 3; trial++) {
+         Generator g;
+         std::string why;
+         ASSERT_TRUE(LcgGenerator(g, m, RandomBelow(rng, m), why));
+         for (long lag : {1L, 2L, 5L}) {
+            const long t = 2 + trial * 3;
+            std::vector<long> lags;
+            for (long j = 0; j < t; j++)
+               lags.push_back(j * lag);
+            const ZZ power = PowerMod(g.residue, lag, m);
+            EXPECT_EQ(BasisShortestSquare(ProjectionDualBasis(g, lags)),
+                      ExactShortestSquare(m, power, t))
+               << "m=" << m << " a=" << g.a << " lag=" << lag << " t=" << t;
+         }
+      }
    }
 }
 

@@ -1,0 +1,122 @@
+// The estimate series and the profile against each dimension computed afresh:
+// the library's LLL of the dual basis, and the exact shortest vector.
+#include "lattice/Generator.h"
+#include "lattice/estimate/EstimateSeries.h"
+#include "lattice/estimate/FreshReduction.h"
+#include "lattice/merit/NormTables.h"
+#include "lattice/merit/Profile.h"
+#include "lattice/merit/SpectralValue.h"
+#include "lattice/merit/SquareValue.h"
+#include "lattice/shortest/ShortestVector.h"
+
+#include "tests/support/Support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace NTL;
+
+namespace {
+
+// Every path of the series (the machine plane, the limbs of each width, the
+// hand-over to NTL's integers, multipliers outside [0, m)) gives the fresh
+// reduction's square in every dimension, as a double and exactly.
+TEST(EstimateSeries, EveryDimensionIsTheFreshReduction)
+{
+   std::mt19937_64 rng(23);
+   auto series = std::make_unique<EstimateSeries>();
+   for (long bits : {12L, 31L, 32L, 47L, 63L, 64L, 95L, 126L, 127L, 200L}) {
+      for (int trial = 0; trial < 3; trial++) {
+         const ZZ m = RandomBits(rng, bits);
+         ZZ a = RandomBelow(rng, m);
+         if (trial == 1)
+            a += m * RandomBits(rng, 5);   // as a user may give it
+         if (trial == 2)
+            a = -a;
+         const long dims = bits <= 64 ? 20 : 12;
+         StartEstimateSeries(*series, m, a);
+         for (long t = 2; t <= dims; t++) {
+            Mat<ZZ> B = DualBasis(m, a, t);
+            ZZ fresh, square;
+            ReducedShortestSquare(fresh, B);
+            ASSERT_EQ(NextEstimateSquare(*series), to_double(fresh))
+               << "m=" << m << " a=" << a << " t=" << t;
+            EstimateSquare(square, *series);
+            ASSERT_EQ(square, fresh) << "m=" << m << " a=" << a << " t=" << t;
+         }
+      }
+   }
+}
+
+// A profile is each dimension's value as the one-dimension functions give
+// it, for either kind of generator and either kind of value, up to moduli
+// whose values leave the range of a double.
+TEST(Profile, EachDimensionAsComputedAlone)
+{
+   struct Case {
+      const char* m;
+      const char* a;
+      bool mcg;
+      long dims;
+   };
+   const Case cases[] = {
+      {"2147483647", "16807", false, 24},
+      {"2147483647", "4294967295", false, 12},
+      {"4294967296", "2891336453", true, 16},
+      {"281474976710656", "25214903917", true, 12},
+      {"170141183460469231731687303715884105727", "1234567891011121314151617", false, 10},
+   };
+   std::vector<DimensionValue> profile;
+   for (const Case& c : cases) {
+      Generator g;
+      std::string why;
+      const ZZ m = conv<ZZ>(c.m), a = conv<ZZ>(c.a);
+      ASSERT_TRUE(c.mcg ? McgGenerator(g, m, a, why) : LcgGenerator(g, m, a, why)) << why;
+      NormTable norm;
+      MeterNormTable(norm, g.modulus, NormKind::Standard, c.dims);
+      for (bool exact : {false, true}) {
+         ASSERT_TRUE(GeneratorProfile(profile, g, c.dims, norm, exact));
+         ASSERT_EQ((long) profile.size(), c.dims - 1);
+         for (const DimensionValue& v : profile) {
+            const long t = v.t;
+            ZZ square;
+            if (exact)
+               square = ExactShortestSquare(g.modulus, g.multiplier, t);
+            else {
+               Mat<ZZ> B = DualBasis(g, t);
+               ReducedShortestSquare(square, B);
+            }
+            EXPECT_EQ(v.square, square) << c.m << " " << c.a << " t=" << t << " exact=" << exact;
+            EXPECT_EQ(v.value, ValueOfSquare(square, norm, t));
+            if (!exact)
+               EXPECT_EQ(v.value, SpectralValue(g.modulus, g.multiplier, t, norm));
+            EXPECT_STREQ(v.norm, norm.name[t - 1]);
+         }
+      }
+   }
+}
+
+// A multiplier far below m^(1/t) has values below the range of a double, for
+// a modulus of 3000 bits in dimensions 2 and 3 (16807 / 2^1500 and
+// about 2^-985): those come in reals.
+TEST(Profile, HugeModuliInReals)
+{
+   Generator g;
+   std::string why;
+   const ZZ m = power2_ZZ(3000) - 1;
+   ASSERT_TRUE(LcgGenerator(g, m, ZZ(16807), why));
+   NormTable norm;
+   MeterNormTable(norm, m, NormKind::Standard, 6);
+   std::vector<DimensionValue> profile;
+   ASSERT_TRUE(GeneratorProfile(profile, g, 6, norm, false));
+   ASSERT_FALSE(std::isnormal(profile[0].value));
+   for (const DimensionValue& v : profile) {
+      if (std::isnormal(v.value))
+         continue;
+      EXPECT_GT(v.real, 0) << "t=" << v.t;
+      EXPECT_EQ(v.real, RealValueOfSquare(v.square, norm, v.t));
+   }
+}
+
+}   // namespace
