@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libntl-dev libgmp-dev libfplll-dev
-          libgtest-dev libbenchmark-dev parallel man-db bc clang libclang-rt-14-dev
+          libgtest-dev libbenchmark-dev parallel man-db bc clang clang-format libclang-rt-14-dev
           gnuplot-nox)
 
 missing=()

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the tools and runs the whole test suite, once as released and once
+# Builds the tools, checks the layering and the style, and runs the whole test suite, once as released and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 
 bash "$root/scripts/setup.sh" "$root/build"
+# The layers' includes and the sources' style, before any test runs.
+bash "$root/scripts/check_layers.sh"
+bash "$root/scripts/check_format.sh"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
 
 bash "$root/scripts/setup.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
