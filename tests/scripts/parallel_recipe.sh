@@ -2,8 +2,8 @@
 # Runs the README's GNU parallel recipe, shrunk to a short range, and checks
 # the merged report against one run over the whole range.
 set -euo pipefail
-bin="$1"
-readme="$2"
+bin="$(cd "$1" && pwd)"
+readme="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"

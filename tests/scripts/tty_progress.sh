@@ -2,7 +2,7 @@
 # gridhunt draws its live progress line only on a terminal, clears it at the
 # end, and changes neither the report nor standard output.
 set -euo pipefail
-hunt="$1"
+hunt="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
