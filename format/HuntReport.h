@@ -1,9 +1,11 @@
 // The report of a multiplier search, written and read in one place.
 //
-//   m p1 p2 ...                                   the modulus and the listed primes
+//   m p1 p2 ...                                   the modulus and the listed primes (2^k alone)
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
-//                                                 only when they are not the defaults
+//            [norm rogers|bestlat|upper] [table top <N>|table above <X>]
+//                                                 only when they are not the defaults; the
+//                                                 seeds for a sample only, one per shard merged
 //   time <s> n <e> l <a> <merit>                  an improvement
 //   entry <e> <a> <merit> <f2> ... <fT>           a candidate entering the table of results,
 //                                                 its reals in the fewest digits that read back

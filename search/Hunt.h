@@ -22,8 +22,9 @@ struct HuntJob {
 
 // Runs the search.  It returns after a complete report; every failure, and a
 // stop signal, end the process with a checkpoint in the report and one line
-// on standard error: for a signal, the exponent reached and the command that
-// continues the search, with exit status 128 + the signal's number.
+// on standard error: for a signal, the position reached (an exponent, an index
+// of a range or a draw of a sample) and the command that continues the
+// search, with exit status 128 + the signal's number.
 void RunHunt(HuntJob& job);
 
 #endif

@@ -20,10 +20,10 @@ using namespace NTL;
 using namespace merge;
 
 // With disjoint shards, every improvement of the union is an improvement of
-// its own shard (fewer exponents come before it there), and the best of any
-// shard before e is reached by one of that shard's logged lines.  So the
-// union's lines are those logged lines, in order of e, whose merit beats
-// every logged merit of a smaller exponent.  Entries of a table of results
+// its own shard (fewer positions come before it there), and the best of any
+// shard before position e is reached by one of that shard's logged lines.  So
+// the union's lines are those logged lines, in order of e, whose merit beats
+// every logged merit of a smaller position.  Entries of a table of results
 // merge the same way: a candidate that enters the union's table is among
 // the best before it in its own shard too, so its shard logged it, and
 // offering every shard's entries in order of e rebuilds the union's table
@@ -31,7 +31,7 @@ using namespace merge;
 
 namespace {
 
-// The shards, by first exponent, must cover the range without overlap: the
+// The shards, by first position, must cover the range without overlap: the
 // given first and last, or else the union.
 bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
                    const MergeOptions& o)
