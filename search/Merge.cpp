@@ -1,6 +1,7 @@
 #include "search/Merge.h"
 
 #include "lattice/Limits.h"
+#include "run/Fatal.h"
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "run/WholeFile.h"
@@ -116,7 +117,7 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
          return false;
       std::string why;
       if (i == 0 && !PrepareHunt(setup, s.file.m, s.file.factors, s.settings, why))
-         return Refuse(error, s, s.file.hasSettings ? 2 : 1, why);
+         return FailAt(error, s.file.path, s.file.hasSettings ? 2 : 1, why);
       if (s.file.m != s0.file.m || s.primes != s0.primes)
          return Fail(error, "shard reports disagree on modulus and factors: '" + s0.file.echo +
                                "' in " + s0.file.path + ", '" + s.file.echo + "' in " +
