@@ -71,9 +71,7 @@ void RunHunt(HuntJob& job)
    plan.first = first;
    plan.last = settings.last;
    plan.origin = settings.first;
-   plan.merit.dims = settings.dims;
-   plan.merit.norm = &setup.norm;
-   plan.merit.exact = settings.exact;
+   plan.merit = SearchMeritRule(setup, settings);
    plan.jobs = job.jobs;
 
    LiveProgress live;
