@@ -53,6 +53,7 @@ bool PreparePrime(HuntSetup& s, std::string& error)
    return true;
 }
 
+// The lattice of 2^k itself, an LCG's; PrepareHunt sets an MCG's.
 bool PreparePowerOfTwo(HuntSetup& s, const HuntSettings& settings, std::string& error)
 {
    const std::string m = Text(s.m);
@@ -64,9 +65,7 @@ bool PreparePowerOfTwo(HuntSetup& s, const HuntSettings& settings, std::string& 
       return Fail(error, "the modulus " + m +
                             " is a power of two, which has no primitive root: search a range "
                             "of multipliers (--bits, --min-multiplier, --max-multiplier)");
-   if (settings.mcg && s.twoPower < 3)
-      return Fail(error, "--mcg needs a modulus 2^k with k >= 3, not " + m);
-   s.lattice = settings.mcg ? s.m >> 2 : s.m;
+   s.lattice = s.m;
    return true;
 }
 
@@ -107,7 +106,12 @@ bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSe
       return Fail(error, "the modulus " + Text(m) + " is neither a prime nor a power of two");
    if (s.twoPower ? !PreparePowerOfTwo(s, settings, error) : !PreparePrime(s, error))
       return false;
-   if (settings.mcg && !s.twoPower)
+   // An MCG's range holds multipliers of 5 mod 8 alone, and all of them lie
+   // on the lattice of one modulus, which the library derives from any one.
+   // The refusal names the option, as gridhunt's messages do.
+   ZZ multiplier;
+   std::string why;
+   if (settings.mcg && !MultiplicativeLattice(s.lattice, multiplier, m, ZZ(5), why))
       return Fail(error, "--mcg needs a modulus 2^k with k >= 3, not " + Text(m));
    if (settings.space != HuntSpace::Exponents && !PrepareRange(s, settings, error))
       return false;

@@ -144,9 +144,7 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    ZZ reduced;
    for (long n = 0; n < list.count; n++) {
       const ZZ& reported = list.multiplier[n];
-      if (source.reduce)
-         rem(reduced, reported, source.m);
-      const ZZ& a = source.reduce ? reduced : reported;
+      const ZZ& a = LatticeMultiplier(reduced, reported, source.m, source.reduce);
       double merit;
       bool ok;
       if (plan.abandon) {

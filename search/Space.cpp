@@ -47,6 +47,8 @@ bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings
 {
    if (values)
       values->assign(settings.dims - 1, 0.0);
-   return FigureOfMerit(merit, setup.lattice, a % setup.lattice, SearchMeritRule(setup, settings),
-                        values ? values->data() : nullptr);
+   ZZ reduced;
+   return FigureOfMerit(merit, setup.lattice,
+                        LatticeMultiplier(reduced, a, setup.lattice, ReducesMultipliers(setup)),
+                        SearchMeritRule(setup, settings), values ? values->data() : nullptr);
 }
