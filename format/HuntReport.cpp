@@ -37,7 +37,7 @@ bool Entry(ResultRow& row, const std::vector<std::string>& f)
 bool Seconds(long& x, const std::string& text)
 {
    ZZ z;
-   if (!Number(z, text) || sign(z) < 0 || NumBits(z) > 62)
+   if (!Number(z, text) || sign(z) < 0 || z > MaxReportSeconds)
       return false;
    x = conv<long>(z);
    return true;
@@ -45,7 +45,7 @@ bool Seconds(long& x, const std::string& text)
 
 }   // namespace
 
-std::string CheckpointLine(const ZZ& seconds, const ZZ& through, const ZZ& position,
+std::string CheckpointLine(long seconds, const ZZ& through, const ZZ& position,
                            const ZZ& multiplier, double merit)
 {
    return "checkpoint\t" + Text(seconds) + "\tthrough\t" + Text(through) + "\tn\t" +
@@ -60,8 +60,7 @@ std::string EchoLine(const ZZ& m, const Vec<ZZ>& factors)
    return line;
 }
 
-std::string ImprovementLine(const ZZ& seconds, const ZZ& position, const ZZ& multiplier,
-                            double merit)
+std::string ImprovementLine(long seconds, const ZZ& position, const ZZ& multiplier, double merit)
 {
    return "time\t" + Text(seconds) + "\tn\t" + Text(position) + "\tl\t" + Text(multiplier) + "\t" +
           Text(merit);
@@ -76,7 +75,7 @@ std::string EntryLine(const ResultRow& row)
    return line;
 }
 
-std::string SummaryLine(const ZZ& seconds, const ZZ& multiplier, double merit)
+std::string SummaryLine(long seconds, const ZZ& multiplier, double merit)
 {
    return "time\t" + Text(seconds) + "\tl\t" + Text(multiplier) + "\t" + Text(merit);
 }

@@ -158,6 +158,14 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       }
       whole.last = order[0]->settings.last * (long) order.size();
    }
+   // The summary's seconds are the shards', which a report must still hold.
+   long total = 0;
+   for (const Shard& s : shards) {
+      if (s.total > MaxReportSeconds - total)
+         return Fail(error, "the shards' CPU seconds add up to more than a report records, " +
+                               Text(MaxReportSeconds));
+      total += s.total;
+   }
    ReportStream report;
    OpenReport(report, out);
    ReportLine(report, EchoLine(setup.m, setup.factors));
@@ -165,10 +173,8 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       ReportLine(report, SettingsLine(whole));
    BestRecord best;
    ResultTable table{whole.top, whole.above, {}};
-   ZZ total(0);
    for (size_t i = 0; i < order.size(); i++) {
       const Shard& s = *order[i];
-      total += s.total;
       // At one position the entry comes before the improvement, as in a run.
       size_t k = 0;
       for (const LoggedLine& line : s.logged) {
@@ -176,7 +182,7 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
             OfferEntry(table, s.entries[k], offset[i], report);
          const ZZ e = line.e + offset[i];
          if (OfferCandidate(best, e, line.a, line.merit))
-            ReportLine(report, ImprovementLine(ZZ(line.seconds), e, line.a, line.merit));
+            ReportLine(report, ImprovementLine(line.seconds, e, line.a, line.merit));
       }
       for (; k < s.entries.size(); k++)
          OfferEntry(table, s.entries[k], offset[i], report);
