@@ -4,18 +4,22 @@
 #define GRID_SEARCH_HUNT_H
 
 #include "format/HuntReport.h"
+#include "search/Checkpoints.h"
 #include "search/HuntSetup.h"
 #include "search/Resume.h"
 
 #include <string>
+
+// Worker threads, unless asked for more.
+const long DefaultJobs = 1;
 
 struct HuntJob {
    std::string report;   // its path
    std::string table;    // the table of results' file, when the settings keep one
    HuntSetup setup;
    HuntSettings settings;
-   long jobs = 1;
-   long checkpointSeconds = 60;
+   long jobs = DefaultJobs;
+   long checkpointSeconds = DefaultCheckpointSeconds;
    bool resumed = false;   // continues from point
    ResumePoint point;
 };
