@@ -174,6 +174,12 @@ bool Take(void* target, int option, const char* value, std::string& error)
    return false;
 }
 
+// Whether the command line asks for a range of multipliers.
+bool RangeGiven(const HuntOptions& o)
+{
+   return o.given[MinMultiplier] || o.given[MaxMultiplier] || o.given[Bits];
+}
+
 }   // namespace
 
 bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[])
@@ -235,8 +241,7 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
       }
    // A merge takes its range from the shards, and a range of multipliers
    // its last index from the range, unless both ends are given.
-   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.given[Bits];
-   if (o.first > o.last && ((!o.merge && !range) || (o.given[First] && o.given[Last]))) {
+   if (o.first > o.last && ((!o.merge && !RangeGiven(o)) || (o.given[First] && o.given[Last]))) {
       error = "--first " + Text(o.first) + " is above --last " + Text(o.last);
       return false;
    }
@@ -254,8 +259,9 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    s.norm = o.norm;
    s.top = o.top;
    s.above = o.above;
-   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.bits;
-   s.space = o.given[Sample] ? HuntSpace::Sample : range ? HuntSpace::Range : HuntSpace::Exponents;
+   s.space = o.given[Sample] ? HuntSpace::Sample
+             : RangeGiven(o) ? HuntSpace::Range
+                             : HuntSpace::Exponents;
    if (s.space != HuntSpace::Exponents) {
       s.min = o.bits ? power2_ZZ(o.bits - 1) : o.given[MinMultiplier] ? o.minMultiplier : ZZ(1);
       s.max = o.bits ? power2_ZZ(o.bits) - 1 : o.given[MaxMultiplier] ? o.maxMultiplier : m - 1;
