@@ -17,14 +17,9 @@ using namespace NTL;
 
 namespace {
 
-bool Number(ZZ& x, const std::string& text)
-{
-   return ParseStrictInteger(x, text.c_str());
-}
-
 bool Entry(ResultRow& row, const std::vector<std::string>& f)
 {
-   if (!Number(row.position, f[1]) || !Number(row.multiplier, f[2]) ||
+   if (!ParseStrictInteger(row.position, f[1]) || !ParseStrictInteger(row.multiplier, f[2]) ||
        !ParseReal(row.merit, f[3].c_str()))
       return false;
    row.values.assign(f.size() - 4, 0.0);
@@ -37,7 +32,7 @@ bool Entry(ResultRow& row, const std::vector<std::string>& f)
 bool Seconds(long& x, const std::string& text)
 {
    ZZ z;
-   if (!Number(z, text) || sign(z) < 0 || NumBits(z) > 62)
+   if (!ParseStrictInteger(z, text) || sign(z) < 0 || z > MaxReportSeconds)
       return false;
    x = conv<long>(z);
    return true;
@@ -45,7 +40,7 @@ bool Seconds(long& x, const std::string& text)
 
 }   // namespace
 
-std::string CheckpointLine(const ZZ& seconds, const ZZ& through, const ZZ& position,
+std::string CheckpointLine(long seconds, const ZZ& through, const ZZ& position,
                            const ZZ& multiplier, double merit)
 {
    return "checkpoint\t" + Text(seconds) + "\tthrough\t" + Text(through) + "\tn\t" +
@@ -60,8 +55,7 @@ std::string EchoLine(const ZZ& m, const Vec<ZZ>& factors)
    return line;
 }
 
-std::string ImprovementLine(const ZZ& seconds, const ZZ& position, const ZZ& multiplier,
-                            double merit)
+std::string ImprovementLine(long seconds, const ZZ& position, const ZZ& multiplier, double merit)
 {
    return "time\t" + Text(seconds) + "\tn\t" + Text(position) + "\tl\t" + Text(multiplier) + "\t" +
           Text(merit);
@@ -76,7 +70,7 @@ std::string EntryLine(const ResultRow& row)
    return line;
 }
 
-std::string SummaryLine(const ZZ& seconds, const ZZ& multiplier, double merit)
+std::string SummaryLine(long seconds, const ZZ& multiplier, double merit)
 {
    return "time\t" + Text(seconds) + "\tl\t" + Text(multiplier) + "\t" + Text(merit);
 }
@@ -84,7 +78,7 @@ std::string SummaryLine(const ZZ& seconds, const ZZ& multiplier, double merit)
 bool ParseEchoLine(ZZ& m, Vec<ZZ>& factors, const std::string& line)
 {
    std::vector<std::string> f = Split(line, ' ');
-   if (f.empty() || !Number(m, f[0]))
+   if (f.empty() || !ParseStrictInteger(m, f[0]))
       return false;
    // Only a power of two stands alone: it has no primes of m - 1 to list.
    if (f.size() == 1 && !PowerOfTwoExponent(m))
@@ -92,7 +86,7 @@ bool ParseEchoLine(ZZ& m, Vec<ZZ>& factors, const std::string& line)
    factors.SetLength(0);
    for (size_t i = 1; i < f.size(); i++) {
       ZZ p;
-      if (!Number(p, f[i]))
+      if (!ParseStrictInteger(p, f[i]))
          return false;
       factors.append(p);
    }
@@ -104,13 +98,13 @@ HuntLine ParseHuntLine(const std::string& line)
    std::vector<std::string> f = Split(line, '\t');
    HuntLine h;
    if (f.size() == 7 && f[0] == "time" && f[2] == "n" && f[4] == "l" && Seconds(h.seconds, f[1]) &&
-       Number(h.position, f[3]) && Number(h.multiplier, f[5])) {
+       ParseStrictInteger(h.position, f[3]) && ParseStrictInteger(h.multiplier, f[5])) {
       h.kind = HuntLine::Improvement;
       h.merit = f[6];
    }
    else if (f.size() == 9 && f[0] == "checkpoint" && f[2] == "through" && f[4] == "n" &&
-            f[6] == "l" && Seconds(h.seconds, f[1]) && Number(h.through, f[3]) &&
-            Number(h.position, f[5]) && Number(h.multiplier, f[7])) {
+            f[6] == "l" && Seconds(h.seconds, f[1]) && ParseStrictInteger(h.through, f[3]) &&
+            ParseStrictInteger(h.position, f[5]) && ParseStrictInteger(h.multiplier, f[7])) {
       h.kind = HuntLine::Checkpoint;
       h.merit = f[8];
    }
@@ -122,7 +116,7 @@ HuntLine ParseHuntLine(const std::string& line)
       // The summary's multiplier is checked by the reader against the last
       // improvement, so that it can say what is wrong.
       h.kind = HuntLine::Summary;
-      if (!Number(h.multiplier, f[3]))
+      if (!ParseStrictInteger(h.multiplier, f[3]))
          h.multiplier = -1;
       h.merit = f[4];
    }

@@ -1,9 +1,11 @@
 // The report of a multiplier search, written and read in one place.
 //
-//   m p1 p2 ...                                   the modulus and the listed primes
+//   m p1 p2 ...                                   the modulus and the listed primes (2^k alone)
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
-//                                                 only when they are not the defaults
+//            [norm rogers|bestlat|upper] [table top <N>|table above <X>]
+//                                                 only when they are not the defaults; the
+//                                                 seeds for a sample only, one per shard merged
 //   time <s> n <e> l <a> <merit>                  an improvement
 //   entry <e> <a> <merit> <f2> ... <fT>           a candidate entering the table of results,
 //                                                 its reals in the fewest digits that read back
@@ -30,15 +32,18 @@
 
 std::string EchoLine(const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors);
 
-std::string ImprovementLine(const NTL::ZZ& seconds, const NTL::ZZ& position,
-                            const NTL::ZZ& multiplier, double merit);
+// The most CPU seconds a line records, and a reader takes back.
+const long MaxReportSeconds = (1L << 62) - 1;
 
-std::string CheckpointLine(const NTL::ZZ& seconds, const NTL::ZZ& through, const NTL::ZZ& position,
+std::string ImprovementLine(long seconds, const NTL::ZZ& position, const NTL::ZZ& multiplier,
+                            double merit);
+
+std::string CheckpointLine(long seconds, const NTL::ZZ& through, const NTL::ZZ& position,
                            const NTL::ZZ& multiplier, double merit);
 
 std::string EntryLine(const ResultRow& row);
 
-std::string SummaryLine(const NTL::ZZ& seconds, const NTL::ZZ& multiplier, double merit);
+std::string SummaryLine(long seconds, const NTL::ZZ& multiplier, double merit);
 
 // The first line: false unless it is a modulus followed by at least one
 // number, each a decimal integer, or a power of two alone.
@@ -49,7 +54,7 @@ bool ParseEchoLine(NTL::ZZ& m, NTL::Vec<NTL::ZZ>& factors, const std::string& li
 struct HuntLine {
    enum Kind { Settings, Improvement, Checkpoint, Entry, Summary, Unknown } kind = Unknown;
    long number = 0;    // its line number in the file
-   long seconds = 0;   // 0 .. 2^62
+   long seconds = 0;   // 0 .. MaxReportSeconds
    NTL::ZZ through;    // checkpoints
    NTL::ZZ position;   // improvements and checkpoints (the best's)
    NTL::ZZ multiplier;

@@ -7,11 +7,6 @@ using namespace NTL;
 
 namespace {
 
-bool Number(ZZ& x, const std::string& text)
-{
-   return ParseStrictInteger(x, text.c_str());
-}
-
 // The optional fields after the space's: a normalization, then a table.
 bool ParseScoring(HuntSettings& s, const std::vector<std::string>& f, size_t i)
 {
@@ -23,7 +18,7 @@ bool ParseScoring(HuntSettings& s, const std::vector<std::string>& f, size_t i)
    if (i + 2 < f.size() && f[i] == "table") {
       ZZ n;
       if (f[i + 1] == "top") {
-         if (!Number(n, f[i + 2]) || n < 1 || NumBits(n) > 62)
+         if (!ParseStrictInteger(n, f[i + 2]) || n < 1 || NumBits(n) > 62)
             return false;
          s.top = conv<long>(n);
       }
@@ -81,18 +76,18 @@ std::string SettingsLine(const HuntSettings& s)
 bool ParseSettingsLine(HuntSettings& s, const std::vector<std::string>& f)
 {
    ZZ dims;
-   if (f.size() < 9 || f[0] != "settings" || f[1] != "first" || f[3] != "last" ||
-       f[5] != "dims" || f[7] != "mode" || (f[8] != "exact" && f[8] != "estimate") ||
-       !Number(s.first, f[2]) || !Number(s.last, f[4]) || !Number(dims, f[6]) ||
-       NumBits(dims) >= 16)
+   if (f.size() < 9 || f[0] != "settings" || f[1] != "first" || f[3] != "last" || f[5] != "dims" ||
+       f[7] != "mode" || (f[8] != "exact" && f[8] != "estimate") ||
+       !ParseStrictInteger(s.first, f[2]) || !ParseStrictInteger(s.last, f[4]) ||
+       !ParseStrictInteger(dims, f[6]) || NumBits(dims) >= 16)
       return false;
    s.dims = conv<long>(dims);
    s.exact = f[8] == "exact";
    size_t i = 9;
    if (i == f.size() || f[i] != "space")
       return ParseScoring(s, f, i);
-   if (f.size() < i + 6 || f[i + 2] != "min" || f[i + 4] != "max" || !Number(s.min, f[i + 3]) ||
-       !Number(s.max, f[i + 5]))
+   if (f.size() < i + 6 || f[i + 2] != "min" || f[i + 4] != "max" ||
+       !ParseStrictInteger(s.min, f[i + 3]) || !ParseStrictInteger(s.max, f[i + 5]))
       return false;
    if (f[i + 1] == "range")
       s.space = HuntSpace::Range;
@@ -110,7 +105,7 @@ bool ParseSettingsLine(HuntSettings& s, const std::vector<std::string>& f)
          return false;
       for (const std::string& text : Split(f[i + 1], ',')) {
          s.seeds.emplace_back();
-         if (!Number(s.seeds.back(), text))
+         if (!ParseStrictInteger(s.seeds.back(), text))
             return false;
       }
       i += 2;

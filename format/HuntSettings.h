@@ -24,10 +24,14 @@ enum class HuntSpace {
    Sample       // draws from those, by seed; the draw's number
 };
 
+// A search's defaults, which its report leaves out and gridhunt's options
+// start from.
+const long DefaultFirst = 1, DefaultLast = 10000, DefaultDims = 8;
+
 // What a search covers and how it scores.
 struct HuntSettings {
-   NTL::ZZ first{1}, last{10000};   // positions
-   long dims = 8;
+   NTL::ZZ first{DefaultFirst}, last{DefaultLast};   // positions
+   long dims = DefaultDims;
    bool exact = false;
    HuntSpace space = HuntSpace::Exponents;
    NTL::ZZ min, max;   // the range of multipliers (Range, Sample)

@@ -2,7 +2,7 @@
 #define GRID_RUN_CPUSECONDS_H
 
 // Whole seconds of user CPU time used so far by the process, all of its
-// threads together.
+// threads together.  CPU seconds are a long wherever the tools keep them.
 long CpuSeconds();
 
 #endif

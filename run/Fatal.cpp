@@ -1,6 +1,7 @@
 #include "run/Fatal.h"
 
 #include "run/ReportStream.h"
+#include "run/Text.h"
 
 #include <NTL/tools.h>
 
@@ -66,6 +67,17 @@ void FatalStatus(int status, const std::string& message)
    const char* p = prefix;
    WriteWhole(STDERR_FILENO, std::string(p ? p : "") + tool + ": " + message + "\n");
    _exit(status);
+}
+
+bool Fail(std::string& error, const std::string& why)
+{
+   error = why;
+   return false;
+}
+
+bool FailAt(std::string& error, const std::string& path, long line, const std::string& why)
+{
+   return Fail(error, path + (line > 0 ? ":" + Text(line) : "") + ": " + why);
 }
 
 void SetFatalCleanup(void (*work)())

@@ -25,6 +25,14 @@ const char* ToolName();
 // inside it ends the run without it.
 void SetFatalCleanup(void (*cleanup)());
 
+// The other way a check fails: back to its caller, which decides whether the
+// run ends.  error = why; false.
+bool Fail(std::string& error, const std::string& why);
+
+// The same, the reason prefixed by the file it concerns and its line:
+// "path:line: why", or "path: why" for line 0.
+bool FailAt(std::string& error, const std::string& path, long line, const std::string& why);
+
 // Text that goes out just before a message, such as the codes that clear a
 // live line on the terminal, so that the message stands on a line of its
 // own; null for none.  The text must outlive the run.

@@ -17,6 +17,29 @@ struct OptionEntry {
    const char* help;           // one line of help text
 };
 
+// The decimal text of a constant n >= 0, made at compile time, so that a
+// table's default can be the very constant the code starts from:
+// DecimalDefault<N>.text.
+constexpr int DecimalLength(long n)
+{
+   return n < 10 ? 1 : 1 + DecimalLength(n / 10);
+}
+
+template <long N>
+struct DecimalText {
+   static_assert(N >= 0, "a default of 0 or more");
+   char text[DecimalLength(N) + 1] = {};
+   constexpr DecimalText()
+   {
+      long x = N;
+      for (int i = DecimalLength(N); i-- > 0; x /= 10)
+         text[i] = (char) ('0' + x % 10);
+   }
+};
+
+template <long N>
+inline constexpr DecimalText<N> DecimalDefault{};
+
 // Takes the value of option i of the table (null for a flag); false with a
 // message in error when the value is refused.
 typedef bool (*TakeOption)(void* target, int i, const char* value, std::string& error);

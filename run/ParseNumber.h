@@ -4,6 +4,8 @@
 
 #include <NTL/ZZ.h>
 
+#include <string>
+
 // The largest integer ParseInteger builds, in bits: far above any modulus
 // the lattice code can reduce, and small enough that a typo such as 2^1e9
 // cannot exhaust memory.
@@ -24,6 +26,11 @@ NTL::ZZ NumberArgument(const char* role, const char* text);
 // Strict reading for the numbers of a report file: optional '-', then
 // decimal digits and nothing else.
 bool ParseStrictInteger(NTL::ZZ& x, const char* text);
+
+inline bool ParseStrictInteger(NTL::ZZ& x, const std::string& text)
+{
+   return ParseStrictInteger(x, text.c_str());
+}
 
 // A finite real number in decimal or exponent form (as strtod reads it, but
 // without blanks, hexadecimal, infinities or NaN), the whole text.

@@ -42,4 +42,16 @@ struct CandidateSource {
    virtual bool Admissible(const NTL::ZZ&) const { return true; }
 };
 
+// The multiplier as the lattice of modulus m judges it: a mod m, in reduced,
+// when the multipliers may exceed m (an MCG's, judged on 2^(k-2)), else a
+// itself.  The flag spares the scan a comparison per candidate.
+inline const NTL::ZZ& LatticeMultiplier(NTL::ZZ& reduced, const NTL::ZZ& a, const NTL::ZZ& m,
+                                        bool reduce)
+{
+   if (!reduce)
+      return a;
+   NTL::rem(reduced, a, m);
+   return reduced;
+}
+
 #endif

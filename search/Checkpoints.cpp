@@ -62,7 +62,7 @@ void WriteCheckpoint(CheckpointState& c)
 {
    if (c.save)
       c.save();
-   ReportLine(*c.report, CheckpointLine(ZZ(ReportSeconds(c)), c.through, c.best.position,
+   ReportLine(*c.report, CheckpointLine(ReportSeconds(c), c.through, c.best.position,
                                         c.best.multiplier, c.best.merit));
    c.written = std::chrono::steady_clock::now();
 }

@@ -1,6 +1,5 @@
 #include "search/Hunt.h"
 
-#include "run/CpuSeconds.h"
 #include "run/Fatal.h"
 #include "run/ReportStream.h"
 #include "run/Text.h"
@@ -71,9 +70,7 @@ void RunHunt(HuntJob& job)
    plan.first = first;
    plan.last = settings.last;
    plan.origin = settings.first;
-   plan.merit.dims = settings.dims;
-   plan.merit.norm = &setup.norm;
-   plan.merit.exact = settings.exact;
+   plan.merit = SearchMeritRule(setup, settings);
    plan.jobs = job.jobs;
 
    LiveProgress live;
@@ -82,7 +79,7 @@ void RunHunt(HuntJob& job)
    StartLiveProgress(live, plan.last - plan.first + 1);
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {
-      ReportLine(report, ImprovementLine(ZZ(ReportSeconds(c)), b.position, b.multiplier, b.merit));
+      ReportLine(report, ImprovementLine(ReportSeconds(c), b.position, b.multiplier, b.merit));
       // In the commit, every position up to a survivor is settled.
       Committed(c, b.position, b);
    };
@@ -120,7 +117,7 @@ void RunHunt(HuntJob& job)
    if (keepTable)
       c.save();
    long seconds = ReportSeconds(c);
-   ReportLine(report, SummaryLine(ZZ(seconds), best.multiplier, best.merit));
+   ReportLine(report, SummaryLine(seconds, best.multiplier, best.merit));
    CloseReport(report);
    ConsoleLine("total time elapsed\t" + Text(seconds));
 }

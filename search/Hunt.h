@@ -4,26 +4,31 @@
 #define GRID_SEARCH_HUNT_H
 
 #include "format/HuntReport.h"
+#include "search/Checkpoints.h"
 #include "search/HuntSetup.h"
 #include "search/Resume.h"
 
 #include <string>
+
+// Worker threads, unless asked for more.
+const long DefaultJobs = 1;
 
 struct HuntJob {
    std::string report;   // its path
    std::string table;    // the table of results' file, when the settings keep one
    HuntSetup setup;
    HuntSettings settings;
-   long jobs = 1;
-   long checkpointSeconds = 60;
+   long jobs = DefaultJobs;
+   long checkpointSeconds = DefaultCheckpointSeconds;
    bool resumed = false;   // continues from point
    ResumePoint point;
 };
 
 // Runs the search.  It returns after a complete report; every failure, and a
 // stop signal, end the process with a checkpoint in the report and one line
-// on standard error: for a signal, the exponent reached and the command that
-// continues the search, with exit status 128 + the signal's number.
+// on standard error: for a signal, the position reached (an exponent, an index
+// of a range or a draw of a sample) and the command that continues the
+// search, with exit status 128 + the signal's number.
 void RunHunt(HuntJob& job);
 
 #endif

@@ -4,34 +4,72 @@
 #include "run/ParseNumber.h"
 #include "run/Text.h"
 #include "search/Draws.h"
+#include "search/Hunt.h"
 #include "search/HuntSetup.h"
+
+#include <array>
 
 using namespace NTL;
 
-const std::vector<OptionEntry> HuntOptionTable = {
-   {"jobs", 'j', "N", "1", "worker threads"},
-   {"first", 0, "E", "1", "first exponent (or index in a range)"},
-   {"last", 0, "E", "10000", "last exponent (a range: its last index)"},
-   {"dims", 0, "T", "8", "highest dimension of the figure of merit, 2..48"},
-   {"exact", 0, nullptr, nullptr, "merits from the true shortest vectors, not LLL estimates"},
-   {"norm", 0, "NAME", nullptr,
-    "normalize by rogers, bestlat or upper (default: Hermite to 8, Rogers above)"},
-   {"min-multiplier", 0, "A", nullptr, "search the multipliers from A (default 1)"},
-   {"max-multiplier", 0, "B", nullptr, "search the multipliers up to B (default m-1)"},
-   {"bits", 0, "N", nullptr, "search the multipliers of N bits, 2^(N-1) .. 2^N-1"},
-   {"mcg", 0, nullptr, nullptr,
-    "modulus 2^k: multiplicative generators, a = 5 mod 8, on the lattice of 2^(k-2)"},
-   {"sample", 0, "N", nullptr, "N multipliers drawn uniformly from the range"},
-   {"seed", 0, "S", "1", "the seed of the draws, 0 .. 2^64-1"},
-   {"table", 0, "FILE", nullptr, "write a table of results to FILE (with --top or --above)"},
-   {"top", 0, "N", nullptr, "the table holds the N best candidates"},
-   {"above", 0, "X", nullptr, "the table holds every candidate of merit X or more, 0 < X <= 1"},
-   {"merge", 0, nullptr, nullptr, "merge shard reports into one report"},
-   {"resume", 0, "REPORT", nullptr, "continue the interrupted search of REPORT"},
-   {"checkpoint", 0, "S", "60", "seconds of wall time between checkpoints, 1..60"},
-   {"help", 'h', nullptr, nullptr, "show this text"},
-   {"version", 0, nullptr, nullptr, "show the version"},
-};
+namespace {
+
+using HuntEntries = std::array<OptionEntry, HuntOptionCount>;
+
+// Each entry at its option's place, so that the table keeps the enum's
+// order.  The defaults are the constants the settings and the job start
+// from; the seed's lives here alone.
+constexpr HuntEntries Entries()
+{
+   HuntEntries t{};
+   t[Jobs] = {"jobs", 'j', "N", DecimalDefault<DefaultJobs>.text, "worker threads"};
+   t[First] = {"first", 0, "E", DecimalDefault<DefaultFirst>.text,
+               "first exponent (or index in a range)"};
+   t[Last] = {"last", 0, "E", DecimalDefault<DefaultLast>.text,
+              "last exponent (a range: its last index)"};
+   t[Dims] = {"dims", 0, "T", DecimalDefault<DefaultDims>.text,
+              "highest dimension of the figure of merit, 2..48"};
+   t[Exact] = {"exact", 0, nullptr, nullptr,
+               "merits from the true shortest vectors, not LLL estimates"};
+   t[Norm] = {"norm", 0, "NAME", nullptr,
+              "normalize by rogers, bestlat or upper (default: Hermite to 8, Rogers above)"};
+   t[MinMultiplier] = {"min-multiplier", 0, "A", nullptr,
+                       "search the multipliers from A (default 1)"};
+   t[MaxMultiplier] = {"max-multiplier", 0, "B", nullptr,
+                       "search the multipliers up to B (default m-1)"};
+   t[Bits] = {"bits", 0, "N", nullptr, "search the multipliers of N bits, 2^(N-1) .. 2^N-1"};
+   t[Mcg] = {"mcg", 0, nullptr, nullptr,
+             "modulus 2^k: multiplicative generators, a = 5 mod 8, on the lattice of 2^(k-2)"};
+   t[Sample] = {"sample", 0, "N", nullptr, "N multipliers drawn uniformly from the range"};
+   t[Seed] = {"seed", 0, "S", "1", "the seed of the draws, 0 .. 2^64-1"};
+   t[Table] = {"table", 0, "FILE", nullptr,
+               "write a table of results to FILE (with --top or --above)"};
+   t[Top] = {"top", 0, "N", nullptr, "the table holds the N best candidates"};
+   t[Above] = {"above", 0, "X", nullptr,
+               "the table holds every candidate of merit X or more, 0 < X <= 1"};
+   t[Merge] = {"merge", 0, nullptr, nullptr, "merge shard reports into one report"};
+   t[Resume] = {"resume", 0, "REPORT", nullptr, "continue the interrupted search of REPORT"};
+   t[Checkpoint] = {"checkpoint", 0, "S", DecimalDefault<DefaultCheckpointSeconds>.text,
+                    "seconds of wall time between checkpoints, 1..60"};
+   t[Help] = {"help", 'h', nullptr, nullptr, "show this text"};
+   t[Version] = {"version", 0, nullptr, nullptr, "show the version"};
+   return t;
+}
+
+constexpr HuntEntries HuntEntryTable = Entries();
+
+constexpr bool EveryOptionHasItsEntry()
+{
+   for (const OptionEntry& e : HuntEntryTable)
+      if (!e.name)
+         return false;
+   return true;
+}
+
+static_assert(EveryOptionHasItsEntry(), "an option of the enum has no entry in the table");
+
+}   // namespace
+
+const std::vector<OptionEntry> HuntOptionTable(HuntEntryTable.begin(), HuntEntryTable.end());
 
 namespace {
 
@@ -136,6 +174,12 @@ bool Take(void* target, int option, const char* value, std::string& error)
    return false;
 }
 
+// Whether the command line asks for a range of multipliers.
+bool RangeGiven(const HuntOptions& o)
+{
+   return o.given[MinMultiplier] || o.given[MaxMultiplier] || o.given[Bits];
+}
+
 }   // namespace
 
 bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[])
@@ -197,8 +241,7 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
       }
    // A merge takes its range from the shards, and a range of multipliers
    // its last index from the range, unless both ends are given.
-   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.given[Bits];
-   if (o.first > o.last && ((!o.merge && !range) || (o.given[First] && o.given[Last]))) {
+   if (o.first > o.last && ((!o.merge && !RangeGiven(o)) || (o.given[First] && o.given[Last]))) {
       error = "--first " + Text(o.first) + " is above --last " + Text(o.last);
       return false;
    }
@@ -216,8 +259,9 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    s.norm = o.norm;
    s.top = o.top;
    s.above = o.above;
-   const bool range = o.given[MinMultiplier] || o.given[MaxMultiplier] || o.bits;
-   s.space = o.given[Sample] ? HuntSpace::Sample : range ? HuntSpace::Range : HuntSpace::Exponents;
+   s.space = o.given[Sample] ? HuntSpace::Sample
+             : RangeGiven(o) ? HuntSpace::Range
+                             : HuntSpace::Exponents;
    if (s.space != HuntSpace::Exponents) {
       s.min = o.bits ? power2_ZZ(o.bits - 1) : o.given[MinMultiplier] ? o.minMultiplier : ZZ(1);
       s.max = o.bits ? power2_ZZ(o.bits) - 1 : o.given[MaxMultiplier] ? o.maxMultiplier : m - 1;

@@ -17,7 +17,8 @@ const long MaxJobs = 1024;
 // The most rows --top keeps: each is held in memory, with its T - 1 values.
 const long MaxTableRows = 1L << 24;
 
-// The options of the table, in its order.
+// The options, in the order of the table, which places each entry by its
+// option.
 enum HuntOption {
    Jobs,
    First,
@@ -38,7 +39,8 @@ enum HuntOption {
    Resume,
    Checkpoint,
    Help,
-   Version
+   Version,
+   HuntOptionCount
 };
 
 // The values come from the table's defaults and the command line.

@@ -1,6 +1,7 @@
 #include "search/HuntSetup.h"
 
 #include "lattice/Generator.h"
+#include "run/Fatal.h"
 #include "run/Text.h"
 #include "search/PrimitiveRoot.h"
 
@@ -24,58 +25,47 @@ ZZ Unfactored(const ZZ& m, const Vec<ZZ>& primes)
    return rest;
 }
 
-}   // namespace
-
-namespace {
-
-bool Refuse(std::string& error, const std::string& why)
-{
-   error = why;
-   return false;
-}
-
 bool PreparePrime(HuntSetup& s, std::string& error)
 {
    const ZZ& m = s.m;
    const Vec<ZZ>& factors = s.factors;
    if (m < 3)
-      return Refuse(error,
-                    "the modulus " + Text(m) + " is too small: it must be a prime of 3 or more");
+      return Fail(error,
+                  "the modulus " + Text(m) + " is too small: it must be a prime of 3 or more");
    if (!ProbPrime(m, PrimeTestRounds))
-      return Refuse(error, "the modulus " + Text(m) + " is not prime");
+      return Fail(error, "the modulus " + Text(m) + " is not prime");
    for (long i = 0; i < factors.length(); i++) {
       const ZZ& p = factors[i];
       if (p < 2 || !ProbPrime(p, PrimeTestRounds))
-         return Refuse(error, "the factor " + Text(p) + " is not prime");
+         return Fail(error, "the factor " + Text(p) + " is not prime");
       if (!IsZero((m - 1) % p))
-         return Refuse(error, "the factor " + Text(p) + " does not divide m-1");
+         return Fail(error, "the factor " + Text(p) + " does not divide m-1");
    }
    ZZ rest = Unfactored(m, factors);
    if (!IsOne(rest))
-      return Refuse(error, "the factors leave " + Text(rest) + " of m-1 unfactored");
+      return Fail(error, "the factors leave " + Text(rest) + " of m-1 unfactored");
    // With a complete list this cannot fail; the bound of the root's loop
    // stays as a last guard.
    s.g = FindPrimitiveRoot(m, factors);
    if (IsZero(s.g))
-      return Refuse(error, "no primitive root of " + Text(m) + " passes the listed factors");
+      return Fail(error, "no primitive root of " + Text(m) + " passes the listed factors");
    s.lattice = m;
    return true;
 }
 
+// The lattice of 2^k itself, an LCG's; PrepareHunt sets an MCG's.
 bool PreparePowerOfTwo(HuntSetup& s, const HuntSettings& settings, std::string& error)
 {
    const std::string m = Text(s.m);
    if (s.factors.length() > 0)
-      return Refuse(error, "the modulus " + m +
-                              " is a power of two, which takes no factors: its multipliers are "
-                              "chosen by their residue mod 4 or 8");
+      return Fail(error, "the modulus " + m +
+                            " is a power of two, which takes no factors: its multipliers are "
+                            "chosen by their residue mod 4 or 8");
    if (settings.space == HuntSpace::Exponents)
-      return Refuse(error, "the modulus " + m +
-                              " is a power of two, which has no primitive root: search a range "
-                              "of multipliers (--bits, --min-multiplier, --max-multiplier)");
-   if (settings.mcg && s.twoPower < 3)
-      return Refuse(error, "--mcg needs a modulus 2^k with k >= 3, not " + m);
-   s.lattice = settings.mcg ? s.m >> 2 : s.m;
+      return Fail(error, "the modulus " + m +
+                            " is a power of two, which has no primitive root: search a range "
+                            "of multipliers (--bits, --min-multiplier, --max-multiplier)");
+   s.lattice = s.m;
    return true;
 }
 
@@ -86,8 +76,8 @@ bool PrepareRange(HuntSetup& s, const HuntSettings& settings, std::string& error
 {
    const ZZ &lo = settings.min, &hi = settings.max;
    if (lo < 1 || hi > s.m - 1 || lo > hi)
-      return Refuse(error, "the multipliers " + Text(lo) + ".." + Text(hi) +
-                              " are not a range within 1..m-1 = 1.." + Text(s.m - 1));
+      return Fail(error, "the multipliers " + Text(lo) + ".." + Text(hi) +
+                            " are not a range within 1..m-1 = 1.." + Text(s.m - 1));
    long residue = 0;
    s.step = 1;
    if (s.twoPower) {
@@ -97,8 +87,8 @@ bool PrepareRange(HuntSetup& s, const HuntSettings& settings, std::string& error
    s.start = lo + ((residue - lo) % s.step);   // NTL's % takes the sign of the divisor
    s.count = s.start > hi ? ZZ(0) : (hi - s.start) / s.step + 1;
    if (IsZero(s.count))
-      return Refuse(error, "the multipliers " + Text(lo) + ".." + Text(hi) + " hold none of " +
-                              Text(residue) + " mod " + Text(s.step));
+      return Fail(error, "the multipliers " + Text(lo) + ".." + Text(hi) + " hold none of " +
+                            Text(residue) + " mod " + Text(s.step));
    return true;
 }
 
@@ -113,20 +103,25 @@ bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSe
    s.twoPower = m > 2 ? PowerOfTwoExponent(m) : 0;
    if (!s.twoPower && settings.space != HuntSpace::Exponents && m >= 3 &&
        !ProbPrime(m, PrimeTestRounds))
-      return Refuse(error, "the modulus " + Text(m) + " is neither a prime nor a power of two");
+      return Fail(error, "the modulus " + Text(m) + " is neither a prime nor a power of two");
    if (s.twoPower ? !PreparePowerOfTwo(s, settings, error) : !PreparePrime(s, error))
       return false;
-   if (settings.mcg && !s.twoPower)
-      return Refuse(error, "--mcg needs a modulus 2^k with k >= 3, not " + Text(m));
+   // An MCG's range holds multipliers of 5 mod 8 alone, and all of them lie
+   // on the lattice of one modulus, which the library derives from any one.
+   // The refusal names the option, as gridhunt's messages do.
+   ZZ multiplier;
+   std::string why;
+   if (settings.mcg && !MultiplicativeLattice(s.lattice, multiplier, m, ZZ(5), why))
+      return Fail(error, "--mcg needs a modulus 2^k with k >= 3, not " + Text(m));
    if (settings.space != HuntSpace::Exponents && !PrepareRange(s, settings, error))
       return false;
    HuntNormTable(s.norm, s.lattice, settings.norm, std::max(2L, std::min(settings.dims, MaxDims)));
    // Every value is at least its factor, which falls fastest in dimension 2:
    // as long as that one is a normal double, so is every merit.
    if (!std::isnormal(s.norm.factor[1]))
-      return Refuse(error, "the modulus has " + Text(NumBits(m)) +
-                              " bits: merits could fall below the range of a double, so the "
-                              "search takes moduli of at most 2043 bits");
+      return Fail(error, "the modulus has " + Text(NumBits(m)) +
+                            " bits: merits could fall below the range of a double, so the "
+                            "search takes moduli of at most 2043 bits");
    return true;
 }
 

@@ -23,6 +23,13 @@ struct HuntSetup {
    long step = 1;
 };
 
+// Whether multipliers may exceed the lattice's modulus, which is then smaller
+// than m (--mcg).
+inline bool ReducesMultipliers(const HuntSetup& setup)
+{
+   return setup.lattice < setup.m;
+}
+
 // Rounds of the probabilistic prime test: a composite passes all of them
 // with probability below 4^-40.
 const long PrimeTestRounds = 40;

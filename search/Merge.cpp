@@ -1,6 +1,7 @@
 #include "search/Merge.h"
 
 #include "lattice/Limits.h"
+#include "run/Fatal.h"
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "run/WholeFile.h"
@@ -20,10 +21,10 @@ using namespace NTL;
 using namespace merge;
 
 // With disjoint shards, every improvement of the union is an improvement of
-// its own shard (fewer exponents come before it there), and the best of any
-// shard before e is reached by one of that shard's logged lines.  So the
-// union's lines are those logged lines, in order of e, whose merit beats
-// every logged merit of a smaller exponent.  Entries of a table of results
+// its own shard (fewer positions come before it there), and the best of any
+// shard before position e is reached by one of that shard's logged lines.  So
+// the union's lines are those logged lines, in order of e, whose merit beats
+// every logged merit of a smaller position.  Entries of a table of results
 // merge the same way: a candidate that enters the union's table is among
 // the best before it in its own shard too, so its shard logged it, and
 // offering every shard's entries in order of e rebuilds the union's table
@@ -31,7 +32,7 @@ using namespace merge;
 
 namespace {
 
-// The shards, by first exponent, must cover the range without overlap: the
+// The shards, by first position, must cover the range without overlap: the
 // given first and last, or else the union.
 bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
                    const MergeOptions& o)
@@ -116,7 +117,7 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
          return false;
       std::string why;
       if (i == 0 && !PrepareHunt(setup, s.file.m, s.file.factors, s.settings, why))
-         return Refuse(error, s, s.file.hasSettings ? 2 : 1, why);
+         return FailAt(error, s.file.path, s.file.hasSettings ? 2 : 1, why);
       if (s.file.m != s0.file.m || s.primes != s0.primes)
          return Fail(error, "shard reports disagree on modulus and factors: '" + s0.file.echo +
                                "' in " + s0.file.path + ", '" + s.file.echo + "' in " +
@@ -157,6 +158,14 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       }
       whole.last = order[0]->settings.last * (long) order.size();
    }
+   // The summary's seconds are the shards', which a report must still hold.
+   long total = 0;
+   for (const Shard& s : shards) {
+      if (s.total > MaxReportSeconds - total)
+         return Fail(error, "the shards' CPU seconds add up to more than a report records, " +
+                               Text(MaxReportSeconds));
+      total += s.total;
+   }
    ReportStream report;
    OpenReport(report, out);
    ReportLine(report, EchoLine(setup.m, setup.factors));
@@ -164,10 +173,8 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       ReportLine(report, SettingsLine(whole));
    BestRecord best;
    ResultTable table{whole.top, whole.above, {}};
-   ZZ total(0);
    for (size_t i = 0; i < order.size(); i++) {
       const Shard& s = *order[i];
-      total += s.total;
       // At one position the entry comes before the improvement, as in a run.
       size_t k = 0;
       for (const LoggedLine& line : s.logged) {
@@ -175,7 +182,7 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
             OfferEntry(table, s.entries[k], offset[i], report);
          const ZZ e = line.e + offset[i];
          if (OfferCandidate(best, e, line.a, line.merit))
-            ReportLine(report, ImprovementLine(ZZ(line.seconds), e, line.a, line.merit));
+            ReportLine(report, ImprovementLine(line.seconds, e, line.a, line.merit));
       }
       for (; k < s.entries.size(); k++)
          OfferEntry(table, s.entries[k], offset[i], report);

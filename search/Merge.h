@@ -1,5 +1,7 @@
-// Merging the reports of searches over disjoint exponent ranges that together
-// cover one range into the report of one search over it.
+// Merging the reports of searches over disjoint ranges of positions
+// (exponents, or indices of a range of multipliers) that together cover one
+// range, or of samples drawn alike with different seeds, into the report of
+// one search over it.
 #ifndef GRID_SEARCH_MERGE_H
 #define GRID_SEARCH_MERGE_H
 

@@ -1,6 +1,7 @@
 #include "search/MergeShards.h"
 
 #include "lattice/Limits.h"
+#include "run/Fatal.h"
 #include "run/Text.h"
 #include "search/Space.h"
 
@@ -11,17 +12,6 @@
 using namespace NTL;
 
 namespace merge {
-
-bool Fail(std::string& error, const std::string& why)
-{
-   error = why;
-   return false;
-}
-
-bool Refuse(std::string& error, const Shard& s, long line, const std::string& why)
-{
-   return Fail(error, s.file.path + (line > 0 ? ":" + Text(line) : "") + ": " + why);
-}
 
 // "exponent 5" or "exponents 5..9", or the same of positions.
 std::string Positions(const HuntSettings& s, const ZZ& from, const ZZ& to)
@@ -71,7 +61,7 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
       s.settings = f.settings;
       if (s.settings.dims < 2 || s.settings.dims > MaxDims || s.settings.first < 1 ||
           s.settings.first > s.settings.last)
-         return Refuse(error, s, 2, "settings out of range");
+         return FailAt(error, s.file.path, 2, "settings out of range");
    }
    else {
       if (o.dims)
@@ -88,7 +78,8 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
       if (f.lastCheckpoint >= 0)
          where = "interrupted, done through exponent " + Text(f.lines[f.lastCheckpoint].through) +
                  " of " + Text(t.first) + ".." + Text(t.last);
-      return Refuse(error, s, 0, where + "; resume it first: gridhunt --resume " + ShellWord(path));
+      return FailAt(error, s.file.path, 0,
+                    where + "; resume it first: gridhunt --resume " + ShellWord(path));
    }
    if (f.hasSettings && ((o.dims && o.settings.dims != t.dims) || (o.exact && !t.exact))) {
       std::string given = o.dims ? "--dims " + Text(o.settings.dims) : "";
@@ -112,21 +103,21 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
    const HuntSettings& t = s.settings;
    const ResultRow& row = h.row;
    if (!HasTable(t) || (long) row.values.size() != t.dims - 1)
-      return Refuse(error, s, h.number, "an entry of a table its settings do not keep");
+      return FailAt(error, s.file.path, h.number, "an entry of a table its settings do not keep");
    if (!s.entries.empty() && row.position <= s.entries.back().position)
-      return Refuse(error, s, h.number, std::string(PositionName(t)) + "s out of order");
+      return FailAt(error, s.file.path, h.number, std::string(PositionName(t)) + "s out of order");
    ZZ a;
    if (row.position < t.first || row.position > t.last ||
        !CandidateAt(a, setup, t, row.position) || a != row.multiplier)
-      return Refuse(error, s, h.number,
+      return FailAt(error, s.file.path, h.number,
                     "entry " + Text(row.multiplier) + " is not the candidate at " +
                        PositionName(t) + " " + Text(row.position) + " of the search");
    double merit;
    std::vector<double> values;
    if (!MeritOf(merit, setup, t, a, &values))
-      return Refuse(error, s, h.number, "cannot compute the merit of " + Text(a));
+      return FailAt(error, s.file.path, h.number, "cannot compute the merit of " + Text(a));
    if (merit != row.merit || values != row.values)
-      return Refuse(error, s, h.number,
+      return FailAt(error, s.file.path, h.number,
                     "entry of multiplier " + Text(a) + " does not match " + Flags(t) +
                        ", which gives merit " + ExactText(merit));
    return true;
@@ -147,7 +138,7 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
    bool summary = false;
    for (const HuntLine& h : s.file.lines) {
       if (summary)
-         return Refuse(error, s, h.number, "line after the summary line");
+         return FailAt(error, s.file.path, h.number, "line after the summary line");
       if (h.kind == HuntLine::Checkpoint)
          continue;
       if (h.kind == HuntLine::Entry) {
@@ -158,24 +149,26 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       }
       if (h.kind == HuntLine::Summary) {
          if (h.multiplier != last.a || h.merit != lastMerit)
-            return Refuse(error, s, h.number, "summary line does not repeat the last improvement");
+            return FailAt(error, s.file.path, h.number,
+                          "summary line does not repeat the last improvement");
          s.total = h.seconds;
          summary = true;
          continue;
       }
       if (h.kind != HuntLine::Improvement)
-         return Refuse(error, s, h.number, "cannot parse line");
+         return FailAt(error, s.file.path, h.number, "cannot parse line");
       const ZZ& e = h.position;
       LoggedLine entry{h.seconds, e, h.multiplier, 0.0};
       if (e <= last.e)
-         return Refuse(error, s, h.number, std::string(PositionName(t)) + "s out of order");
+         return FailAt(error, s.file.path, h.number,
+                       std::string(PositionName(t)) + "s out of order");
       if (e < t.first || e > t.last)
-         return Refuse(error, s, h.number,
+         return FailAt(error, s.file.path, h.number,
                        std::string(PositionName(t)) + " " + Text(e) + " is outside the range " +
                           Text(t.first) + ".." + Text(t.last) + " of the search");
       ZZ a;
       if (!CandidateAt(a, setup, t, e) || entry.a != a)
-         return Refuse(error, s, h.number,
+         return FailAt(error, s.file.path, h.number,
                        t.space == HuntSpace::Exponents
                           ? "multiplier " + Text(entry.a) + " is not " + Text(setup.g) + "^" +
                                Text(e) + " mod " + Text(m) + " for an admissible exponent"
@@ -189,19 +182,20 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       if (entered)
          entry.merit = s.entries.back().merit;
       else if (!MeritOf(entry.merit, setup, t, entry.a))
-         return Refuse(error, s, h.number, "cannot compute the merit of " + Text(entry.a));
+         return FailAt(error, s.file.path, h.number,
+                       "cannot compute the merit of " + Text(entry.a));
       if (Text(entry.merit) != h.merit)
-         return Refuse(error, s, h.number,
+         return FailAt(error, s.file.path, h.number,
                        "merit " + h.merit + " of multiplier " + Text(entry.a) + " does not match " +
                           Flags(t) + ", which gives " + Text(entry.merit));
       if (entry.merit <= last.merit)
-         return Refuse(error, s, h.number, "merit does not improve on the line before");
+         return FailAt(error, s.file.path, h.number, "merit does not improve on the line before");
       s.logged.push_back(entry);
       last = entry;
       lastMerit = h.merit;
    }
    if (s.file.cutShort)
-      return Refuse(error, s, 0, "incomplete line after the summary line");
+      return FailAt(error, s.file.path, 0, "incomplete line after the summary line");
    return true;
 }
 

@@ -29,12 +29,6 @@ struct Shard {
    long total = 0;
 };
 
-// error = why; false.
-bool Fail(std::string& error, const std::string& why);
-
-// The same, the reason prefixed by the shard's path and line (0: none).
-bool Refuse(std::string& error, const Shard& s, long line, const std::string& why);
-
 // "exponent 5" or "exponents 5..9", or the same of positions.
 std::string Positions(const HuntSettings& s, const NTL::ZZ& from, const NTL::ZZ& to);
 std::string InNoShard(const HuntSettings& s, const NTL::ZZ& from, const NTL::ZZ& to);

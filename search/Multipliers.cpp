@@ -8,7 +8,7 @@ using namespace NTL;
 void PrepareRangeSource(RangeSource& s, const HuntSetup& setup, const HuntSettings& settings)
 {
    s.m = setup.lattice;
-   s.reduce = setup.lattice < setup.m;
+   s.reduce = ReducesMultipliers(setup);
    s.setup = &setup;
    s.sample = settings.space == HuntSpace::Sample;
    if (s.sample)

@@ -9,8 +9,9 @@
 
 #include <vector>
 
-// The best multiplier so far, at its position (the exponent e of g^e);
-// merit 0 before the first.
+// The best multiplier so far, at its position (the exponent e of g^e, the
+// index in a range of multipliers or the number of a draw); merit 0 before
+// the first.
 struct BestRecord {
    NTL::ZZ position;
    NTL::ZZ multiplier;

@@ -1,6 +1,7 @@
 #include "search/Resume.h"
 
 #include "lattice/Limits.h"
+#include "run/Fatal.h"
 #include "run/Text.h"
 #include "search/Space.h"
 
@@ -11,10 +12,7 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    HuntReportFile r;
    if (!ReadHuntReport(r, path, error))
       return false;
-   auto refuse = [&](long line, const std::string& why) {
-      error = path + (line > 0 ? ":" + Text(line) : "") + ": " + why;
-      return false;
-   };
+   auto refuse = [&](long line, const std::string& why) { return FailAt(error, path, line, why); };
    for (const HuntLine& h : r.lines)
       if (h.kind == HuntLine::Summary)
          return refuse(h.number, "the search is complete: there is nothing to resume");

@@ -55,6 +55,20 @@ struct Chunking {
 // in the plane.
 const long MaxChunk = 1L << 16;
 
+// Candidates scored between reads of the shared bound: a read walks every
+// chunk in flight below this one, and a bound read earlier is only lower, so
+// it abandons fewer candidates but never changes the output.
+const long BoundRefreshInterval = 16;
+
+// Chunks each worker may score ahead of the commit, one slot each: room for
+// the others to go on while the commit waits on a slow chunk.
+const long ChunksInFlightPerWorker = 4;
+
+// The most chunks that share their best while in flight: one atomic double
+// each, 512 MiB at most (2^42 positions in the longest chunks).  A longer
+// scan bounds its candidates by the committed chunks and its own alone.
+const long MaxSharedChunkBests = 1L << 26;
+
 ZZ ChunkStart(const Chunking& c, long k)
 {
    return c.first + ZZ(k) * c.size;
@@ -130,13 +144,11 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    ZZ reduced;
    for (long n = 0; n < list.count; n++) {
       const ZZ& reported = list.multiplier[n];
-      if (source.reduce)
-         rem(reduced, reported, source.m);
-      const ZZ& a = source.reduce ? reduced : reported;
+      const ZZ& a = LatticeMultiplier(reduced, reported, source.m, source.reduce);
       double merit;
       bool ok;
       if (plan.abandon) {
-         if (++sinceRefresh == 16) {
+         if (++sinceRefresh == BoundRefreshInterval) {
             shared = SharedBound(s, k);
             sinceRefresh = 0;
          }
@@ -262,9 +274,9 @@ ScanEnd ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
                       const ScanEvents& events)
 {
    Shared& s = r.shared;
-   s.window = 4 * workers;
+   s.window = ChunksInFlightPerWorker * workers;
    s.slots.resize(s.window);
-   if (r.chunks.count <= (1L << 26)) {
+   if (r.chunks.count <= MaxSharedChunkBests) {
       s.chunkBest.reset(new std::atomic<double>[r.chunks.count]);
       for (long k = 0; k < r.chunks.count; k++)
          s.chunkBest[k].store(0.0);

@@ -1,16 +1,8 @@
 #include "search/ShardFiles.h"
 
+#include "run/Fatal.h"
+
 #include <sys/stat.h>
-
-namespace {
-
-bool Fail(std::string& error, const std::string& why)
-{
-   error = why;
-   return false;
-}
-
-}   // namespace
 
 bool CheckShardFiles(std::string& error, const char* out, const std::vector<const char*>& paths)
 {

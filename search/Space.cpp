@@ -1,6 +1,5 @@
 #include "search/Space.h"
 
-#include "lattice/merit/FigureOfMerit.h"
 #include "search/Exponents.h"
 #include "search/Multipliers.h"
 
@@ -34,15 +33,22 @@ bool CandidateAt(ZZ& a, const HuntSetup& setup, const HuntSettings& settings, co
    return RangeAdmissible(setup, a);
 }
 
-bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings, const ZZ& a,
-             std::vector<double>* values)
+MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings)
 {
    MeritRule rule;
    rule.dims = settings.dims;
    rule.norm = &setup.norm;
    rule.exact = settings.exact;
+   return rule;
+}
+
+bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings, const ZZ& a,
+             std::vector<double>* values)
+{
    if (values)
       values->assign(settings.dims - 1, 0.0);
-   return FigureOfMerit(merit, setup.lattice, a % setup.lattice, rule,
-                        values ? values->data() : nullptr);
+   ZZ reduced;
+   return FigureOfMerit(merit, setup.lattice,
+                        LatticeMultiplier(reduced, a, setup.lattice, ReducesMultipliers(setup)),
+                        SearchMeritRule(setup, settings), values ? values->data() : nullptr);
 }

@@ -4,6 +4,7 @@
 #define GRID_SEARCH_SPACE_H
 
 #include "format/HuntReport.h"
+#include "lattice/merit/FigureOfMerit.h"
 #include "search/Candidates.h"
 #include "search/HuntSetup.h"
 
@@ -21,6 +22,10 @@ std::unique_ptr<CandidateSource> MakeSource(const HuntSetup& setup, const HuntSe
 // range that is no primitive root, or a position outside the space.
 bool CandidateAt(NTL::ZZ& a, const HuntSetup& setup, const HuntSettings& settings,
                  const NTL::ZZ& position);
+
+// The figure of merit a search scores by: its dimensions and mode, with the
+// normalization of its setup, which must outlive the rule.
+MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings);
 
 // The merit of multiplier a as the search computes it, with f_2 .. f_T in
 // values when it is not null; false if an exact value could not be

@@ -1,5 +1,8 @@
 // gridhunt: the multiplier with the best spectral figure of merit among the
-// powers g^e mod m of the smallest primitive root g of a prime m.
+// powers g^e mod m of the smallest primitive root g of a prime m, or among a
+// range of multipliers or a sample drawn from it, for a prime m or m = 2^k
+// (full-period LCGs, or with --mcg multiplicative generators); and the merge
+// of shard reports and the resumption of an interrupted search.
 
 #include "format/HuntReport.h"
 #include "lattice/Generator.h"

@@ -33,7 +33,7 @@ TEST(HuntReport, EchoLineRoundTrips)
 
 TEST(HuntReport, ImprovementAndSummaryLinesRoundTrip)
 {
-   const std::string improvement = ImprovementLine(ZZ(3), ZZ(5), ZZ(16807), 0.337513);
+   const std::string improvement = ImprovementLine(3, ZZ(5), ZZ(16807), 0.337513);
    EXPECT_EQ(improvement, "time\t3\tn\t5\tl\t16807\t0.337513");
    HuntLine h = ParseHuntLine(improvement);
    EXPECT_EQ(h.kind, HuntLine::Improvement);
@@ -43,7 +43,7 @@ TEST(HuntReport, ImprovementAndSummaryLinesRoundTrip)
    EXPECT_EQ(h.merit, "0.337513");
 
    const ZZ a = Mersenne127.Modulus() - 2;
-   const std::string summary = SummaryLine(ZZ(0), a, 1.0 / 3);
+   const std::string summary = SummaryLine(0, a, 1.0 / 3);
    EXPECT_EQ(summary, "time\t0\tl\t170141183460469231731687303715884105725\t0.333333");
    h = ParseHuntLine(summary);
    EXPECT_EQ(h.kind, HuntLine::Summary);
@@ -117,8 +117,7 @@ TEST(HuntReport, SettingsAndCheckpointLinesRoundTrip)
                            "sample\tmin\t1\tmax\t5\tseed\t1,,2", "range\tmin\t1\tmax\t5\tseed\t3"})
       EXPECT_EQ(ParseHuntLine(head + bad).kind, HuntLine::Unknown) << bad;
 
-   const std::string c =
-      CheckpointLine(ZZ(79), ZZ(96002048), ZZ(16639067), ZZ(1355089539), 0.749724);
+   const std::string c = CheckpointLine(79, ZZ(96002048), ZZ(16639067), ZZ(1355089539), 0.749724);
    EXPECT_EQ(c, "checkpoint\t79\tthrough\t96002048\tn\t16639067\tl\t1355089539\t0.749724");
    h = ParseHuntLine(c);
    EXPECT_EQ(h.kind, HuntLine::Checkpoint);

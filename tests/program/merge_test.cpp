@@ -219,6 +219,12 @@ TEST(Merge, Refusals)
    Write(dir + "/wronga.txt", edited(2, "\tl\t[0-9]+\t", "\tl\t16808\t"));
    Write(dir + "/wrongmerit.txt", edited(2, "\t[0-9.e-]+$", "\t0.9"));
    Write(dir + "/narrow.txt", edited(1, "\tlast\t3000\t", "\tlast\t100\t"));
+   // Seconds each report holds, but not their sum: a long would overflow.
+   const std::string most = "time\t4611686018427387903\t";
+   Write(dir + "/spent.txt", edited(lines.size() - 1, "^time\t[0-9]+\t", most));
+   std::vector<std::string> rest = Lines(ReadFile(dir + "/rest.txt"));
+   rest.back() = std::regex_replace(rest.back(), std::regex("^time\t[0-9]+\t"), most);
+   Write(dir + "/restspent.txt", Join(rest));
    Write(dir + "/othermodulus.txt", "1000003 2 3 166667\ntime\t0\tl\t0\t0\n");
    Write(dir + "/empty.txt", "");
    Write(dir + "/long.txt", lines[0] + "\n" + std::string((1 << 22) + 1, 'x') + "\n");
@@ -278,6 +284,8 @@ TEST(Merge, Refusals)
       {{"out.txt", "good.txt", "othermodulus.txt"},
        "shard reports disagree on modulus and factors: .*"},
       {{"out.txt", "empty.txt"}, "empty.txt: empty report"},
+      {{"out.txt", "spent.txt", "restspent.txt"},
+       "the shards' CPU seconds add up to more than a report records, 4611686018427387903"},
       {{"out.txt", "missing.txt"}, "cannot open report 'missing.txt': No such file or directory"},
    };
    for (const Case& c : cases) {
