@@ -6,6 +6,8 @@
 #ifndef GRID_RUN_OPTIONS_H
 #define GRID_RUN_OPTIONS_H
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,18 @@ typedef bool (*TakeOption)(void* target, int i, const char* value, std::string& 
 // option returns false with the message.
 bool ParseOptions(const std::vector<OptionEntry>& table, TakeOption take, void* target, int argc,
                   char* argv[], int& first, std::string& error, std::vector<bool>* given = nullptr);
+
+// Whether every entry of a table built by its options' enum has a name: an
+// option of the enum left without its entry fails the static_assert of the
+// table.
+template <std::size_t N>
+constexpr bool EveryOptionHasItsEntry(const std::array<OptionEntry, N>& table)
+{
+   for (const OptionEntry& e : table)
+      if (!e.name)
+         return false;
+   return true;
+}
 
 // The help text of the table, one line per option, with its default.
 std::vector<std::string> OptionHelp(const std::vector<OptionEntry>& table);

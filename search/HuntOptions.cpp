@@ -57,15 +57,7 @@ constexpr HuntEntries Entries()
 
 constexpr HuntEntries HuntEntryTable = Entries();
 
-constexpr bool EveryOptionHasItsEntry()
-{
-   for (const OptionEntry& e : HuntEntryTable)
-      if (!e.name)
-         return false;
-   return true;
-}
-
-static_assert(EveryOptionHasItsEntry(), "an option of the enum has no entry in the table");
+static_assert(EveryOptionHasItsEntry(HuntEntryTable), "an option of the enum has no entry in the table");
 
 }   // namespace
 

@@ -18,23 +18,38 @@
 #include <NTL/ZZ.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 using namespace NTL;
 
 namespace {
 
-enum { Exact, Mcg, Norm, Table, Help, Version };
+enum { Exact, Mcg, Norm, Table, Help, Version, MeterOptionCount };
 
-const std::vector<OptionEntry> Options = {
-   {"exact", 0, nullptr, nullptr, "values from the true shortest vectors, not LLL estimates"},
-   {"mcg", 0, nullptr, nullptr, "multiplicative generator mod 2^k: the lattice of 2^(k-2)"},
-   {"norm", 0, "NAME", nullptr,
-    "normalize by rogers, bestlat or upper (default: densest lattices to 8, Rogers above)"},
-   {"table", 0, "FILE", nullptr, "also write t, squared length, value and norm to FILE"},
-   {"help", 'h', nullptr, nullptr, "show this text"},
-   {"version", 0, nullptr, nullptr, "show the version"},
-};
+using MeterEntries = std::array<OptionEntry, MeterOptionCount>;
+
+// Each entry at its option's place, so that the table keeps the enum's order.
+constexpr MeterEntries Entries()
+{
+   MeterEntries t{};
+   t[Exact] = {"exact", 0, nullptr, nullptr,
+               "values from the true shortest vectors, not LLL estimates"};
+   t[Mcg] = {"mcg", 0, nullptr, nullptr,
+             "multiplicative generator mod 2^k: the lattice of 2^(k-2)"};
+   t[Norm] = {"norm", 0, "NAME", nullptr,
+              "normalize by rogers, bestlat or upper (default: densest lattices to 8, Rogers above)"};
+   t[Table] = {"table", 0, "FILE", nullptr, "also write t, squared length, value and norm to FILE"};
+   t[Help] = {"help", 'h', nullptr, nullptr, "show this text"};
+   t[Version] = {"version", 0, nullptr, nullptr, "show the version"};
+   return t;
+}
+
+constexpr MeterEntries MeterEntryTable = Entries();
+
+static_assert(EveryOptionHasItsEntry(MeterEntryTable), "an option of the enum has no entry in the table");
+
+const std::vector<OptionEntry> Options(MeterEntryTable.begin(), MeterEntryTable.end());
 
 struct MeterOptions {
    bool exact = false, mcg = false, help = false, version = false;
@@ -55,8 +70,8 @@ bool Take(void* target, int option, const char* value, std::string& error)
       o.table = value;
       return true;
    }
-   bool* const flag[] = {&o.exact, &o.mcg, nullptr, nullptr, &o.help, &o.version};
-   *flag[option] = true;
+   bool& flag = option == Exact ? o.exact : option == Mcg ? o.mcg : option == Help ? o.help : o.version;
+   flag = true;
    return true;
 }
 
