@@ -48,21 +48,6 @@ const long MaxRounds = 1000;
 // remainder.
 const double CoarseLimit = 0x1p40;
 
-inline double Approx(Int x)
-{
-   return (double) x;
-}
-
-inline double Approx(Wide x)
-{
-   return RoughDouble(x);   // within 2^-51
-}
-
-inline double Approx(const Quad& x)
-{
-   return ToDouble(x);
-}
-
 // A coefficient in the type of the rows.  Beyond 2^62 only for rows far
 // apart in length: the library's conversion is rare enough.
 template <class E> E RoundTo(double x);
@@ -172,8 +157,8 @@ struct Space {
 template <class W>
 Int Quotient(W x, W d)
 {
-   const double dd = Approx(d);
-   double f = Approx(x) / dd;
+   const double dd = RoughDouble(d);
+   double f = RoughDouble(x) / dd;
    Int q = 0;
    for (;;) {
       Int s = RoundToInt(f);
@@ -181,7 +166,7 @@ Int Quotient(W x, W d)
       x -= (W) s * d;
       if (std::fabs(f) < CoarseLimit)
          break;
-      f = Approx(x) / dd;
+      f = RoughDouble(x) / dd;
    }
    if (x > d - x)
       q++;
@@ -222,8 +207,9 @@ bool Nearest(Space<E, W>& S, bool& moved)
    for (int pass = 0;; pass++) {
       if (pass == 3)
          return false;
-      double g00 = Approx(S.g[0][0]), g01 = Approx(S.g[0][1]), g11 = Approx(S.g[1][1]);
-      double g02 = Approx(S.g[0][2]), g12 = Approx(S.g[1][2]);
+      double g00 = RoughDouble(S.g[0][0]), g01 = RoughDouble(S.g[0][1]);
+      double g11 = RoughDouble(S.g[1][1]), g02 = RoughDouble(S.g[0][2]);
+      double g12 = RoughDouble(S.g[1][2]);
       double inverse = 1 / (g00 * g11 - g01 * g01);
       double x = (g11 * g02 - g01 * g12) * inverse, y = (g00 * g12 - g01 * g02) * inverse;
       E X = RoundTo<E>(x), Y = RoundTo<E>(y);

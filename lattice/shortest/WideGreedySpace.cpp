@@ -15,8 +15,8 @@ namespace {
 // on the inner products of the rows rounded to double.  The rows of these
 // moduli start near 2^64, their squared lengths near 2^127, beyond Wide,
 // and the exact Gram matrix in Quad costs several times as much.  A rounded
-// entry is within 2^-51 of the entry (Rounded), so the inner product of the
-// rounded rows x, y, and its rounding in three products and two sums, are
+// entry is within 2^-51 of the entry (RoughDouble), so the inner product of
+// the rounded rows x, y, and its rounding in three products and two sums, are
 // within 2^-49.4 |x| |y| of <x, y>: every decision is the exact rounds' but
 // where the values compared are that close, and there a wrong one costs a
 // step at most.  The rows stay exact: the exact rounds (SpaceBasisShortest)
@@ -35,21 +35,6 @@ const double CoefficientLimit = 0x1p25;
 // these only stop a loop that the rounding would keep going.
 const long MaxRounds = 200;
 const int MaxDescent = 16;
-
-inline double Rounded(Int x)
-{
-   return (double) x;
-}
-
-// x = h 2^64 + l with l the low word taken as signed, exact when h = 0;
-// else |x| >= 2^63, and the roundings of h, l (below 2^10) and their sum
-// are each within 2^-53 |x|.
-inline double Rounded(Wide x)
-{
-   const Int low = (Int) (uint64_t) x;
-   const Int high = (Int) ((x - low) >> 64);
-   return (double) high * 0x1p64 + (double) low;
-}
 
 // A row, rounded, and its squared length from the rounded entries.
 template <class E>
@@ -155,7 +140,7 @@ struct Rough {
    void Refresh(int i)
    {
       for (int l = 0; l < 3; l++)
-         r[i]->d[l] = Rounded(r[i]->b[l]);
+         r[i]->d[l] = RoughDouble(r[i]->b[l]);
       Products(i);
    }
 };
@@ -254,7 +239,7 @@ Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const
          if (!(x < WideLimit && x > -WideLimit))
             return Verdict::Unsettled;
          S.r[i]->b[l] = x;
-         S.r[i]->d[l] = Rounded(x);
+         S.r[i]->d[l] = RoughDouble(x);
       }
       S.r[i]->b[2] = i == 2;
       S.r[i]->d[2] = i == 2;
@@ -264,7 +249,7 @@ Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const
    const double twice = 2 * S.p[2];
    int k = twice > S.r[0]->n || twice < -S.r[0]->n || S.r[1]->n < S.r[0]->n ? 1 : 2;
    // a row within the bound is seen within it, whatever the rounding
-   const double rough = bound < 0 ? -1 : Rounded(bound) * (1 + 0x1p-40);
+   const double rough = bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40);
    if (RoughRounds(S, k, rough)) {
       Rough<Int> T;
       for (int i = 0; i < 3; i++) {
