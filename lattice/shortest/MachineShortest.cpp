@@ -43,7 +43,8 @@ struct MachineExact {
    {
       const long t = B.t;
       Wide v[MaxDims] = {0};
-      // |x_j| < 2^40 and entries below 2^61: every sum of 48 stays below 2^107
+      // |x_j| < CandidateCoefficientLimit = 2^40 and entries below 2^61:
+      // every sum of 48 stays below 2^107
       for (long j = 0; j < t; j++) {
          if (x[j] == 0)
             continue;

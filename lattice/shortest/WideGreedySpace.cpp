@@ -22,14 +22,17 @@ namespace {
 // step at most.  The rows stay exact: the exact rounds (SpaceBasisShortest)
 // take them over, check what these leave and finish, mostly at once.
 //
-// Coefficients stay below CoefficientLimit, and a step is taken only where
-// its result is sure to be exact and within the rows' type; a step beyond
-// ends the rounds, and the exact ones take any basis.  The rows are Wide,
-// entries below WideLimit, until every squared length is seen below
-// NarrowSpan (entries below 2^60.01); Int from there.
+// The coefficients of a step stay below StepCoefficientLimit: on Wide rows,
+// entries below WideLimit, an update x - c y - e z is then below 2^100 +
+// 2 2^125 < 2^127, exact (Keep), and Nearest's estimate of them is off by
+// far less than one.  A step is taken only where its result is sure to be
+// exact and within the rows' type; a step beyond ends the rounds, and the
+// exact ones take any basis.  The rows are Wide, entries below WideLimit,
+// until every squared length is seen below NarrowSpan (entries below
+// 2^60.01); Int from there.
 const Wide WideLimit = Wide(1) << 100;
 const double NarrowSpan = 0x1p120;
-const double CoefficientLimit = 0x1p25;
+const double StepCoefficientLimit = 0x1p25;
 
 // The rounds end within O(log N) rounds and the descent within a few steps;
 // these only stop a loop that the rounding would keep going.
@@ -156,7 +159,7 @@ bool RoughNearest(Rough<E>& S)
    const double g00 = b0.n, g01 = S.p[2], g11 = b1.n, g02 = S.p[1], g12 = S.p[0];
    const double inverse = 1 / (g00 * g11 - g01 * g01);
    const double x = (g11 * g02 - g01 * g12) * inverse, y = (g00 * g12 - g01 * g02) * inverse;
-   if (!(std::fabs(x) < CoefficientLimit && std::fabs(y) < CoefficientLimit))
+   if (!(std::fabs(x) < StepCoefficientLimit && std::fabs(y) < StepCoefficientLimit))
       return false;
    const Int X = RoundToInt(x), Y = RoundToInt(y);
    if (X != 0 || Y != 0) {
@@ -196,7 +199,7 @@ bool RoughRounds(Rough<E>& S, int& k, double bound)
             return true;
       if (k == 1) {
          const double f = S.p[2] / S.r[0]->n;
-         if (!(std::fabs(f) < CoefficientLimit))
+         if (!(std::fabs(f) < StepCoefficientLimit))
             return false;
          const Int q = RoundToInt(f);
          if (q != 0) {
