@@ -6,19 +6,13 @@
 #define GRID_LATTICE_SHORTEST_ENUMERATION_H
 
 #include "lattice/Limits.h"
+#include "lattice/shortest/Verdict.h"
 #include "lattice/arith/WordArithmetic.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace shortest {
-
-// The result of a stage that may not settle the call by itself.
-enum class Verdict {
-   Rejected,   // a nonzero vector of squared length <= bound exists
-   Settled,    // the shortest squared length is known, and > bound
-   Unsettled   // this stage cannot tell: the next one takes over
-};
 
 // What the exact judge makes of a candidate.
 enum class Offered {

@@ -113,7 +113,7 @@ template <> inline Quad SpanOf<Quad>()
 template <class W> W BoundIn(Wide bound);
 template <> inline Int BoundIn<Int>(Wide bound)
 {
-   return bound < 0 ? -1 : bound > INT64_MAX ? INT64_MAX : (Int) bound;
+   return IntBound(bound);
 }
 template <> inline Wide BoundIn<Wide>(Wide bound)
 {

@@ -89,13 +89,14 @@ inline __attribute__((always_inline)) bool OrthogonalizeRow(Orthogonal& G, Basis
    return Orthogonalize(G, k, gram, diagonal);
 }
 
-// The bound as a machine number: -1 when nothing is rejected, clipped from
-// above at limit, which is at least every squared length the caller meets.
+// The bound as a machine number: NoBound when nothing is rejected, clipped
+// from above at limit, which is at least every squared length the caller
+// meets (Verdict.h).
 template <class W>
 W ClipBound(const NTL::ZZ* bound, W limit)
 {
    if (!bound || sign(*bound) < 0)
-      return -1;
+      return NoBound;
    const long bits = NumBits(*bound);
    if (bits > 127)
       return limit;

@@ -60,7 +60,7 @@ bool NarrowRows(MachineBasis& M, const BasisOf<Wide>& B)
 Quad QuadBound(const ZZ* bound)
 {
    if (!bound || sign(*bound) < 0)
-      return QuadOf(-1);
+      return QuadOf(NoBound);
    if (NumBits(*bound) > 250)
       return Quad{0, (UWide) 1 << 122};
    ZZ low, high;

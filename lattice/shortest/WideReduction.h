@@ -22,7 +22,8 @@ const long WideModulusBits = 127;
 typedef ReductionOf<Wide> WideReduction;
 
 // The bound of the plane, whose squared lengths (up to 2m / sqrt 3) may pass
-// 2^127: exact up to 2^250, clipped there; -1 when nothing is rejected.
+// 2^127: exact up to 2^250, clipped there; NoBound when nothing is
+// rejected (Verdict.h).
 Quad QuadBound(const NTL::ZZ* bound);
 
 // Lagrange reduction of (m, 0), (c, 1) for 0 < m < 2^WideModulusBits and
