@@ -41,9 +41,9 @@ std::vector<ZZ> RandomMultipliers(const ZZ& m)
 // The squared length of normalized value 0.8: what a search rejects below.
 ZZ SearchBound(const ZZ& m, long t)
 {
-   double factor[MaxDims];
-   DensityNormTable(factor, m);
-   double length = 0.8 / factor[t - 1];
+   NormTable norm;
+   DensityNormTable(norm, m);
+   double length = 0.8 / norm.factor[t - 1];
    return conv<ZZ>(std::floor(length * length));
 }
 

@@ -29,10 +29,10 @@ void BM_SpectralValue(benchmark::State& state)
    const Generator& g = Generators[state.range(0)];
    ZZ m = conv<ZZ>(g.m), a = conv<ZZ>(g.a);
    long t = state.range(1);
-   double factor[MaxDims];
-   DensityNormTable(factor, m);
+   NormTable norm;
+   DensityNormTable(norm, m);
    for (auto _ : state)
-      benchmark::DoNotOptimize(SpectralValue(m, a, t, factor[t - 1]));
+      benchmark::DoNotOptimize(SpectralValue(m, a, t, norm.factor[t - 1]));
    state.SetLabel(std::to_string(NumBits(m)) + "-bit modulus");
 }
 
