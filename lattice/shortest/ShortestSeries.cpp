@@ -48,9 +48,7 @@ ShortestVerdict Plane(ZZ& square, ShortestSeries& s, const ZZ* bound)
       o = StartWideReduction(w, s.wide, ToWide(s.m), ToWide(s.a), QuadBound(bound));
       s.path = s.wide.fit ? Path::Wide : Path::General;
    }
-   if (o == Verdict::Unsettled)
-      return Fresh(square, s, bound);
-   return CallersVerdict(square, o, w);
+   return CallersVerdict(square, o, w, [&] { return Fresh(square, s, bound); });
 }
 
 }   // namespace
@@ -94,7 +92,5 @@ ShortestVerdict NextShortestSquare(ZZ& square, ShortestSeries& s, const ZZ* boun
       if (!s.reduction.fit)
          s.path = Path::Fresh;
    }
-   if (o == Verdict::Unsettled)
-      return Fresh(square, s, bound);
-   return CallersVerdict(square, o, (UWide) w);
+   return CallersVerdict(square, o, w, [&] { return Fresh(square, s, bound); });
 }

@@ -33,32 +33,32 @@ ShortestVerdict Shortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ*
          Int u[2] = {mm, 0}, v[2] = {CenteredNegativeMod(aa, mm), 1};
          Wide w = 0;
          Verdict o = PlaneLagrange(w, u, v, mm, ClipBound<Wide>(bound, WideMax));
-         return CallersVerdict(square, o, (UWide) w);
+         return CallersVerdict(square, o, w);
       }
       Wide w;
       Verdict o = MachineShortest(w, mm, aa, t, ClipBound<Wide>(bound, WideMax));
       if (o != Verdict::Unsettled)
-         return CallersVerdict(square, o, (UWide) w);
+         return CallersVerdict(square, o, w);
    }
    ZZ r;
    rem(r, a, m);
    if (t <= MachineDims && NumBits(m) <= WideModulusBits) {
       Wide mm = ToWide(m), aa = ToWide(r);
-      Verdict o;
-      UWide w = 0;
       if (t == 2) {
          Wide u[2] = {mm, 0}, v[2] = {aa == 0 ? 0 : mm - aa, 1};
          if (v[0] > mm / 2)
             v[0] -= mm;
-         o = WideLagrange(w, u, v, QuadBound(bound));
+         UWide w = 0;
+         Verdict o = WideLagrange(w, u, v, QuadBound(bound));
+         if (o != Verdict::Unsettled)
+            return CallersVerdict(square, o, w);
       }
       else {
-         Wide s = 0;
-         o = WideShortest(s, mm, aa, t, ClipBound<Wide>(bound, WideMax));
-         w = (UWide) s;
+         Wide w = 0;
+         Verdict o = WideShortest(w, mm, aa, t, ClipBound<Wide>(bound, WideMax));
+         if (o != Verdict::Unsettled)
+            return CallersVerdict(square, o, w);
       }
-      if (o != Verdict::Unsettled)
-         return CallersVerdict(square, o, w);
    }
    return GeneralShortest(square, m, r, t, bound);
 }

@@ -27,12 +27,29 @@ inline ShortestVerdict CallersVerdict(Verdict o)
    return o == Verdict::Rejected ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
 }
 
-// The same, square set to the shortest squared length w when Settled.
-inline ShortestVerdict CallersVerdict(NTL::ZZ& square, Verdict o, UWide w)
+// The same, square set to the shortest squared length w (Wide or UWide,
+// >= 0) when Settled.  w goes by reference, read only when Settled: taken
+// by value, it was loaded before the tests, a cost to every Rejected.
+template <class W>
+inline ShortestVerdict CallersVerdict(NTL::ZZ& square, Verdict o, const W& w)
 {
    if (o == Verdict::Rejected)
       return ShortestVerdict::WithinBound;
-   FromUWide(square, w);
+   FromUWide(square, (UWide) w);
+   return ShortestVerdict::Above;
+}
+
+// The same for any verdict, next() the callers' verdict of the path that
+// takes over from Unsettled.  Rejected, a search's usual verdict, is tested
+// first.
+template <class W, class Next>
+inline ShortestVerdict CallersVerdict(NTL::ZZ& square, Verdict o, const W& w, Next next)
+{
+   if (o == Verdict::Rejected)
+      return ShortestVerdict::WithinBound;
+   if (o == Verdict::Unsettled)
+      return next();
+   FromUWide(square, (UWide) w);
    return ShortestVerdict::Above;
 }
 
