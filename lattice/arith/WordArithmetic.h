@@ -55,6 +55,24 @@ inline double RoughDouble(Int x)
    return (double) x;
 }
 
+// x - q y and x - c y - d z modulo the word (two's complement): the exact
+// value whenever it fits the type, whatever the products on the way, as in
+// the rows of a reduction whose results are known to be small.
+inline Wide LowDifference(Wide x, Wide q, Wide y)
+{
+   return (Wide) ((UWide) x - (UWide) q * (UWide) y);
+}
+
+inline Int LowDifference(Int x, Int c, Int y, Int d, Int z)
+{
+   return (Int) ((uint64_t) x - (uint64_t) c * (uint64_t) y - (uint64_t) d * (uint64_t) z);
+}
+
+inline Wide LowDifference(Wide x, Wide c, Wide y, Wide d, Wide z)
+{
+   return (Wide) ((UWide) x - (UWide) c * (UWide) y - (UWide) d * (UWide) z);
+}
+
 // x y mod n for any 64-bit operands, n > 0.
 inline unsigned long MulModWord(unsigned long x, unsigned long y, unsigned long n)
 {

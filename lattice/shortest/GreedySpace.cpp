@@ -60,17 +60,6 @@ template <> inline Wide RoundTo<Wide>(double x)
    return std::fabs(x) < 0x1p62 ? (Wide) RoundToInt(x) : (Wide) std::nearbyint(x);
 }
 
-// x - c y - d z, modulo the word: exact, as every row met fits E.
-inline Int Less(Int x, Int c, Int y, Int d, Int z)
-{
-   return (Int) ((uint64_t) x - (uint64_t) c * (uint64_t) y - (uint64_t) d * (uint64_t) z);
-}
-
-inline Wide Less(Wide x, Wide c, Wide y, Wide d, Wide z)
-{
-   return (Wide) ((UWide) x - (UWide) c * (UWide) y - (UWide) d * (UWide) z);
-}
-
 template <class W, class E>
 inline W Dot3(const E* x, const E* y)
 {
@@ -216,7 +205,7 @@ bool Nearest(Space<E, W>& S, bool& moved)
       if (X == 0 && Y == 0)
          break;
       for (int l = 0; l < 3; l++)
-         b2[l] = Less(b2[l], X, b0[l], Y, b1[l]);
+         b2[l] = LowDifference(b2[l], X, b0[l], Y, b1[l]);   // exact: every row met fits E
       S.Refresh(2);
       moved = true;
       if (std::fabs(x) < CoarseLimit && std::fabs(y) < CoarseLimit)

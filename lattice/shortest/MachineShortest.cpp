@@ -75,9 +75,8 @@ inline void PlaneRows(MachineBasis& B, const Int u[2], const Int v[2], Int c, In
    B.b[0][1] = u[1];
    B.b[1][0] = v[0];
    B.b[1][1] = v[1];
-   uint64_t uzu = (uint64_t) zu, uzv = (uint64_t) zv;
-   B.b[2][0] = (Int) (0 - uzu * (uint64_t) u[0] - uzv * (uint64_t) v[0]);
-   B.b[2][1] = (Int) ((uint64_t) c - uzu * (uint64_t) u[1] - uzv * (uint64_t) v[1]);
+   B.b[2][0] = LowDifference(0, zu, u[0], zv, v[0]);
+   B.b[2][1] = LowDifference(c, zu, u[1], zv, v[1]);
    B.b[2][2] = 1;
 }
 
