@@ -72,20 +72,21 @@ inline Quad Dot3<Quad, Wide>(const Wide* x, const Wide* y)
    return Product(x[0], y[0]) + Product(x[1], y[1]) + Product(x[2], y[2]);
 }
 
-// An inner product in the next type, where it fits.
-inline Int Lower(Wide x)
+// An inner product in the narrower type of its rows' next rounds (NarrowerOf),
+// where it fits.
+inline Int Narrowed(Wide x)
 {
    return (Int) x;
 }
 
-inline Wide Lower(const Quad& x)
+inline Wide Narrowed(const Quad& x)
 {
    return (Wide) x.lo;
 }
 
-template <class W> struct Next;
-template <> struct Next<Wide> { typedef Int type; };
-template <> struct Next<Quad> { typedef Wide type; };
+template <class W> struct NarrowerOf;
+template <> struct NarrowerOf<Wide> { typedef Int type; };
+template <> struct NarrowerOf<Quad> { typedef Wide type; };
 
 template <class W> W SpanOf();
 template <> inline Wide SpanOf<Wide>()
@@ -113,10 +114,10 @@ template <> inline Quad BoundIn<Quad>(Wide bound)
    return QuadOf(bound);
 }
 
-// Rows in order of length where the rounds need it, with their exact Gram
-// matrix.
+// Rows in order of length where the rounds need it, entries in E, with their
+// exact Gram matrix in W.
 template <class E, class W>
-struct Space {
+struct GramBasis {
    E b[3][3];
    W g[3][3];
 
@@ -187,7 +188,7 @@ inline Wide Quotient(const Quad& x, const Quad& d)
 // 2 |<r,e>| <= |e|^2 for e = b0, b1, b0 + s b1; until then r - e or r + e is
 // strictly shorter, and the descent takes it.
 template <class E, class W>
-bool Nearest(Space<E, W>& S, bool& moved)
+bool Nearest(GramBasis<E, W>& S, bool& moved)
 {
    E* b0 = S.b[0];
    E* b1 = S.b[1];
@@ -246,7 +247,7 @@ bool Nearest(Space<E, W>& S, bool& moved)
 // row is below the span of W, which they only ever stay (narrow is set):
 // from there the next type carries them on.
 template <class E, class W>
-Verdict Greedy(Space<E, W>& S, int& k, W bound, bool& narrow)
+Verdict GreedyRounds(GramBasis<E, W>& S, int& k, W bound, bool& narrow)
 {
    for (long round = 0;; round++) {
       if (round == MaxRounds)
@@ -294,10 +295,11 @@ Verdict Greedy(Space<E, W>& S, int& k, W bound, bool& narrow)
    }
 }
 
-// The rows in place, and the first step: Lagrange's step, unless b0, b1 are
-// reduced already (as the plane hands them over).
+// The rows in place with their Gram matrix, and the step the rounds start
+// from: Lagrange's step (1), unless b0, b1 are reduced already (2, as the
+// plane hands them over).
 template <class E, class W, class R>
-int Load(Space<E, W>& S, const R rows[3][3])
+int StartRounds(GramBasis<E, W>& S, const R rows[3][3])
 {
    for (int i = 0; i < 3; i++)
       for (int l = 0; l < 3; l++)
@@ -309,19 +311,21 @@ int Load(Space<E, W>& S, const R rows[3][3])
    return g00 < twice || twice < -g00 || S.g[1][1] < g00 ? 1 : 2;
 }
 
-// The rounds in W and the narrower types after them, the basis in R.
+// The rounds from step k in W and the narrower types after them: Settled
+// with the shortest squared length and the greedy basis in R, or what the
+// rounds leave.
 template <class R, class E, class W>
-Verdict Run(Wide& square, R basis[3][3], Space<E, W>& S, int k, Wide bound)
+Verdict GreedyShortest(Wide& square, R basis[3][3], GramBasis<E, W>& S, int k, Wide bound)
 {
    bool narrow = false;
-   Verdict o = Greedy(S, k, BoundIn<W>(bound), narrow);
+   Verdict o = GreedyRounds(S, k, BoundIn<W>(bound), narrow);
    if constexpr (!std::is_same<W, Int>::value) {
       if (narrow) {
-         Space<Int, typename Next<W>::type> T;
+         GramBasis<Int, typename NarrowerOf<W>::type> T;
          for (int i = 0; i < 3; i++)
             for (int l = 0; l < 3; l++)
-               T.b[i][l] = (Int) S.b[i][l], T.g[i][l] = Lower(S.g[i][l]);
-         return Run(square, basis, T, k, bound);
+               T.b[i][l] = (Int) S.b[i][l], T.g[i][l] = Narrowed(S.g[i][l]);
+         return GreedyShortest(square, basis, T, k, bound);
       }
    }
    if (o != Verdict::Settled)
@@ -329,7 +333,7 @@ Verdict Run(Wide& square, R basis[3][3], Space<E, W>& S, int k, Wide bound)
    if constexpr (std::is_same<W, Quad>::value) {
       if (S.g[0][0].hi != 0 || (Wide) S.g[0][0].lo < 0)
          return Verdict::Unsettled;   // not below 2^127
-      square = Lower(S.g[0][0]);
+      square = Narrowed(S.g[0][0]);
    }
    else {
       square = S.g[0][0];
@@ -340,14 +344,15 @@ Verdict Run(Wide& square, R basis[3][3], Space<E, W>& S, int k, Wide bound)
    return o;
 }
 
-// The rounds in Quad, once every row is checked against the bound.
-Verdict QuadRun(Wide& square, Wide basis[3][3], Space<Wide, Quad>& S, int k, Wide bound)
+// The same from Quad, once every row is checked against the bound.
+Verdict QuadGreedyShortest(Wide& square, Wide basis[3][3], GramBasis<Wide, Quad>& S, int k,
+                           Wide bound)
 {
    const Quad top = QuadOf(bound);
    for (int i = 0; i < 3; i++)
       if (S.g[i][i] <= top)
          return Verdict::Rejected;
-   return Run(square, basis, S, k, bound);
+   return GreedyShortest(square, basis, S, k, bound);
 }
 
 }   // namespace
@@ -367,13 +372,13 @@ Verdict SpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v
    if (n >= WideSpan)
       return Verdict::Unsettled;
    if (n < IntSpan) {
-      Space<Int, Int> T;
-      int k = Load(T, rows);
-      return Run(square, basis, T, k, bound);
+      GramBasis<Int, Int> T;
+      int k = StartRounds(T, rows);
+      return GreedyShortest(square, basis, T, k, bound);
    }
-   Space<Int, Wide> S;
-   int k = Load(S, rows);
-   return Run(square, basis, S, k, bound);
+   GramBasis<Int, Wide> S;
+   int k = StartRounds(S, rows);
+   return GreedyShortest(square, basis, S, k, bound);
 }
 
 Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Int rows[3][3], Wide bound)
@@ -395,18 +400,18 @@ Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Int rows[3][3],
       }
    }
    if (n < IntSpan) {
-      Space<Int, Int> T;
-      int k = Load(T, rows);
-      return Run(square, basis, T, k, bound);
+      GramBasis<Int, Int> T;
+      int k = StartRounds(T, rows);
+      return GreedyShortest(square, basis, T, k, bound);
    }
    if (n < WideSpan) {
-      Space<Int, Wide> S;
-      int k = Load(S, rows);
-      return Run(square, basis, S, k, bound);
+      GramBasis<Int, Wide> S;
+      int k = StartRounds(S, rows);
+      return GreedyShortest(square, basis, S, k, bound);
    }
-   Space<Wide, Quad> S;
-   int k = Load(S, rows);
-   return QuadRun(square, basis, S, k, bound);
+   GramBasis<Wide, Quad> S;
+   int k = StartRounds(S, rows);
+   return QuadGreedyShortest(square, basis, S, k, bound);
 }
 
 Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Wide rows[3][3], Wide bound)
@@ -427,9 +432,9 @@ Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Wide rows[3][3]
             narrow[i][l] = (Int) rows[i][l];
       return SpaceBasisShortest(square, basis, narrow, bound);
    }
-   Space<Wide, Quad> S;
-   int k = Load(S, rows);
-   return QuadRun(square, basis, S, k, bound);
+   GramBasis<Wide, Quad> S;
+   int k = StartRounds(S, rows);
+   return QuadGreedyShortest(square, basis, S, k, bound);
 }
 
 }   // namespace shortest

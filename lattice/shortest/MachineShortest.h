@@ -134,7 +134,7 @@ Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, W
 Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound);
 
 // Dimension 3 of a fit reduction just started, by the greedy reduction
-// (SpaceReduction.h), several times cheaper than the stages: afterwards r
+// (GreedySpace.h), several times cheaper than the stages: afterwards r
 // goes on to dimension 4 as after ExtendMachineReduction to 3, its rows the
 // greedy basis.  Unsettled, with r as it was, where the greedy reduction
 // cannot tell.

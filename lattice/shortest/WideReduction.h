@@ -47,7 +47,7 @@ Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to
                             long t, Wide bound);
 
 // Dimension 3 of a fit reduction just started, by the greedy reduction
-// (WideSpaceReduction.h), some ten times cheaper than the Wide stages: as
+// (WideGreedySpace.h), some ten times cheaper than the Wide stages: as
 // SpaceMachineReduction for the Int rows, r then goes on to dimension 4 from
 // the greedy basis.  Unsettled, with r as it was, where the greedy reduction
 // cannot tell.
