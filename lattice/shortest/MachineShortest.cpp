@@ -22,15 +22,6 @@ namespace {
 const Wide BestLimit = Wide(1) << 124;
 const Wide CoordinateLimit = Wide(1) << 62;
 
-// Entries of the reduced basis of the plane below 2^HandOverBits keep row 2
-// below it too (PlaneRows).
-const Int PlaneEntryLimit = Int(1) << HandOverBits;
-
-inline bool PlaneEntry(Int x)
-{
-   return x < PlaneEntryLimit && x > -PlaneEntryLimit;
-}
-
 // Exact judge of the machine candidates.
 struct MachineExact {
    const MachineBasis& B;
@@ -143,7 +134,7 @@ Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, W
    if (PlaneLagrange(square, u, v, m, bound) == Verdict::Rejected)
       return Verdict::Rejected;
    for (long l = 0; l < 2; l++)
-      if (!PlaneEntry(u[l]) || !PlaneEntry(v[l]))
+      if (!HandOverEntry(u[l]) || !HandOverEntry(v[l]))   // row 2 then too (PlaneRows)
          return Verdict::Settled;
    Wide d = (Wide) u[0] * v[1] - (Wide) u[1] * v[0];   // +-m
    // |c v_0| / m < m: within the domain of the estimate, and PlaneRows takes

@@ -36,6 +36,14 @@ static_assert(MaxDims <= 48, "EntryLimit keeps inner products exact up to 48 row
 // EntryLimit(t) for every t.
 const long HandOverBits = 60;
 
+// |x| < 2^HandOverBits, for rows of Int or Wide.
+template <class E>
+inline bool HandOverEntry(E x)
+{
+   const E limit = E(1) << HandOverBits;
+   return x < limit && x > -limit;
+}
+
 // The squared lengths and inner products of rows of entry type E, exact:
 // Wide for Int rows, Quad for the Wide rows of moduli up to 2^127.
 template <class E> struct NormOf;

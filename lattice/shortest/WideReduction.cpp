@@ -22,12 +22,6 @@ inline bool WidePlaneEntry(Wide x)
    return x < WidePlaneLimit && x > -WidePlaneLimit;
 }
 
-inline bool HandOverEntry(Wide x)
-{
-   const Wide limit = Wide(1) << HandOverBits;
-   return x < limit && x > -limit;
-}
-
 inline Quad Square(const Wide x[2])
 {
    return Product(x[0], x[0]) + Product(x[1], x[1]);
