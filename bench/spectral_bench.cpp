@@ -4,6 +4,7 @@
 #include "lattice/merit/NormTables.h"
 #include "lattice/estimate/PlaneReplay.h"
 #include "lattice/merit/SpectralValue.h"
+#include "tests/support/KnownModuli.h"
 
 #include <memory>
 
@@ -14,20 +15,20 @@ using namespace NTL;
 namespace {
 
 struct Generator {
-   const char* m;
+   const KnownPrime& m;
    const char* a;
 };
 
 const Generator Generators[] = {
-   {"2147483647", "742938285"},
-   {"18446744073709551557", "2862933555777941757"},
-   {"170141183460469231731687303715884105727", "40002068597966290418735011137609306427"},
+   {Mersenne31, "742938285"},
+   {Prime64, "2862933555777941757"},
+   {Mersenne127, "40002068597966290418735011137609306427"},
 };
 
 void BM_SpectralValue(benchmark::State& state)
 {
    const Generator& g = Generators[state.range(0)];
-   ZZ m = conv<ZZ>(g.m), a = conv<ZZ>(g.a);
+   ZZ m = g.m.Modulus(), a = conv<ZZ>(g.a);
    long t = state.range(1);
    NormTable norm;
    DensityNormTable(norm, m);
@@ -51,7 +52,7 @@ BENCHMARK(BM_SpectralValue)->Apply(Dimensions)->ArgNames({"modulus", "t"});
 // replay in machine integers.
 void BM_Dimension2(benchmark::State& state)
 {
-   unsigned long m = 2147483647, a = 742938285;
+   unsigned long m = to_ulong(Mersenne31.Modulus()), a = 742938285;
    bool small = state.range(0) != 0;
    for (auto _ : state) {
       a = a * 48271 % m;   // a new multiplier every time
@@ -74,7 +75,7 @@ void BM_EstimateChain(benchmark::State& state)
 {
    const Generator& g = Generators[state.range(0)];
    const bool limbs = state.range(1) != 0;
-   const ZZ m = conv<ZZ>(g.m), step = conv<ZZ>(g.a);
+   const ZZ m = g.m.Modulus(), step = conv<ZZ>(g.a);
    ZZ a = step;
    auto replay = std::make_unique<LimbReduction>();
    auto general = std::make_unique<DualReduction>();
