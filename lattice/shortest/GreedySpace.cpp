@@ -31,13 +31,12 @@ namespace {
 //   Int, Int    for N < IntSpan = 2^59: 9.2 N < 2^63;
 //   Int, Wide   for N < WideSpan = 2^121: 9.2 N < 2^125, entries and
 //               coefficients below 4.3 sqrt(N) + 1 < 2^62.7;
-//   Wide, Quad  for entries below 2^100 (N < 3 2^200): 9.2 N < 2^205,
-//               entries and coefficients below 2^103.
+//   Wide, Quad  for entries below SpaceEntryLimit = 2^100 (N < 3 2^200):
+//               9.2 N < 2^205, entries and coefficients below 2^103.
 // Each type hands over to the next as soon as every row is below its span.
 const Wide IntSpan = Wide(1) << 59;
 const Wide WideSpan = Wide(1) << 121;
 const Quad QuadSpan{(UWide) WideSpan, 0};
-const Wide QuadEntryLimit = Wide(1) << 100;
 
 // The greedy loop ends within O(log N) rounds (ibidem); this only guards a
 // reduction that would not.
@@ -421,7 +420,7 @@ Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Wide rows[3][3]
    for (int i = 0; i < 3; i++)
       for (int l = 0; l < 3; l++) {
          const Wide x = rows[i][l];
-         if (!(x < QuadEntryLimit && x > -QuadEntryLimit))
+         if (!(x < SpaceEntryLimit && x > -SpaceEntryLimit))
             return Verdict::Unsettled;
          fit = fit && x < word && x > -word;
       }

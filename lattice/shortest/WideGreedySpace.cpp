@@ -28,9 +28,9 @@ namespace {
 // is off by far less than one.  A step is taken only where its result is sure to be
 // exact and within the rows' type; a step beyond ends the rounds, and the
 // exact ones take any basis.  The rows are Wide, entries below WideLimit,
-// until every squared length is seen below NarrowSpan (entries below
-// 2^60.01); Int from there.
-const Wide WideLimit = Wide(1) << 100;
+// which the exact rounds take, until every squared length is seen below
+// NarrowSpan (entries below 2^60.01); Int from there.
+const Wide WideLimit = SpaceEntryLimit;
 const double NarrowSpan = 0x1p120;
 const double StepCoefficientLimit = 0x1p25;
 
@@ -50,6 +50,7 @@ struct RoughRow {
 // Wide rows: an update x - c y - e z of entries at most 2^100, |c|, |e| <
 // 2^25, is below 2^100 + 2 2^125 < 2^127, exact, and kept where the bits
 // from 100 on all equal the sign (below WideLimit).
+static_assert(WideLimit == Wide(1) << (64 + 36), "KeepWithinLimit tests bit 100 on");
 inline bool KeepWithinLimit(Wide* x, const Wide* r)
 {
    Int top = 0;
