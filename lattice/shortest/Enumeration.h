@@ -6,8 +6,8 @@
 #define GRID_LATTICE_SHORTEST_ENUMERATION_H
 
 #include "lattice/Limits.h"
-#include "lattice/shortest/Verdict.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/Verdict.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #ifndef GRID_LATTICE_SHORTEST_VERDICT_H
 #define GRID_LATTICE_SHORTEST_VERDICT_H
 
-#include "lattice/shortest/ShortestVector.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/ShortestVector.h"
 
 #include <NTL/ZZ.h>
 

@@ -92,8 +92,7 @@ inline bool Subtract(RoughRow<Wide>& x, Int c, const RoughRow<Wide>& y)
 // below 2^62.6: exact in Int.
 const double IntReach = 0x1p125;
 
-inline bool Subtract(RoughRow<Int>& x, Int c, const RoughRow<Int>& y, Int e,
-                     const RoughRow<Int>& z)
+inline bool Subtract(RoughRow<Int>& x, Int c, const RoughRow<Int>& y, Int e, const RoughRow<Int>& z)
 {
    const double dc = (double) c, de = (double) e;
    if (!(3 * (x.n + dc * dc * y.n + de * de * z.n) < IntReach))

@@ -75,8 +75,7 @@ TEST(SpectralValue, MultiplierZeroGivesUnitRowsAndTheFactor)
    for (long t = 2; t <= MaxDims; t++) {
       Mat<ZZ> B = DualBasis(m, ZZ(0), t);
       EXPECT_EQ(ReducedShortestSquare(B), 1.0) << "t=" << t;
-      EXPECT_EQ(SpectralValue(m, ZZ(0), t, norm.factor[t - 1]), norm.factor[t - 1])
-         << "t=" << t;
+      EXPECT_EQ(SpectralValue(m, ZZ(0), t, norm.factor[t - 1]), norm.factor[t - 1]) << "t=" << t;
    }
 }
 
