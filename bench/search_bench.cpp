@@ -4,6 +4,7 @@
 #include "search/Exponents.h"
 #include "search/HuntSetup.h"
 #include "search/Scan.h"
+#include "tests/support/KnownModuli.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,19 +12,7 @@ using namespace NTL;
 
 namespace {
 
-struct Prime {
-   const char* m;
-   std::vector<long> primes;
-   const char* name;
-};
-
-const Prime Primes[] = {
-   {"2147483647", {2, 3, 7, 11, 31, 151, 331}, "2^31-1"},
-   {"2305843009213693951", {2, 3, 5, 7, 11, 13, 31, 41, 61, 151, 331, 1321}, "2^61-1"},
-   {"170141183460469231731687303715884105727",
-    {2, 3, 7, 19, 43, 73, 127, 337, 5419, 92737, 649657, 77158673929},
-    "2^127-1"},
-};
+const KnownPrime* const Primes[] = {&Mersenne31, &Mersenne61, &Mersenne127};
 
 // One search: its setup, its candidates and the scan's description.
 struct Search {
@@ -32,13 +21,11 @@ struct Search {
    ScanPlan plan;
 };
 
-void Prepare(Search& s, const Prime& p, long last, long dims, bool exact, bool abandon)
+void Prepare(Search& s, const KnownPrime& p, long last, long dims, bool exact, bool abandon)
 {
-   Vec<ZZ> factors;
-   for (long q : p.primes)
-      factors.append(ZZ(q));
+   const Vec<ZZ> factors = p.Primes();
    std::string error;
-   PrepareHunt(s.setup, conv<ZZ>(p.m), factors, error);
+   PrepareHunt(s.setup, p.Modulus(), factors, error);
    PrepareExponents(s.source, s.setup.m, s.setup.g, factors, ZZ(1), ZZ(last));
    s.plan.source = &s.source;
    s.plan.first = 1;
@@ -69,7 +56,7 @@ void Run(const Search& s)
 
 void BM_DefaultSearch(benchmark::State& state)
 {
-   const Prime& p = Primes[state.range(0)];
+   const KnownPrime& p = *Primes[state.range(0)];
    Search s;
    Prepare(s, p, 10000, HermiteDims, false, state.range(1) != 0);
    for (auto _ : state)
@@ -100,14 +87,14 @@ void BM_LongRange(benchmark::State& state)
    const Range ranges[] = {{0, 10000, 8}, {0, 1000000, 8}, {1, 300000, 8}};
    const Range& r = ranges[state.range(0)];
    Search s;
-   Prepare(s, Primes[r.prime], r.last, r.dims, state.range(1) != 0, true);
+   Prepare(s, *Primes[r.prime], r.last, r.dims, state.range(1) != 0, true);
    long candidates = Admissible(s);
    for (auto _ : state)
       Run(s);
    state.counters["us_per_candidate"] =
       benchmark::Counter((double) candidates * state.iterations() * 1e-6,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-   state.SetLabel(std::string(Primes[r.prime].name) + " 1.." + std::to_string(r.last) +
+   state.SetLabel(std::string(Primes[r.prime]->name) + " 1.." + std::to_string(r.last) +
                   (s.plan.merit.exact ? " exact" : " estimate") + ", " +
                   std::to_string(candidates) + " candidates");
 }

@@ -2,10 +2,12 @@
 #include "lattice/Generator.h"
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/DualReduction.h"
+#include "lattice/estimate/EstimateSeries.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/estimate/PlaneReplay.h"
 #include "lattice/merit/SpectralValue.h"
+#include "tests/support/KnownModuli.h"
 
 #include <memory>
 
@@ -16,25 +18,25 @@ using namespace NTL;
 namespace {
 
 struct BenchLattice {
-   const char* m;
+   const KnownPrime& m;
    const char* a;
 };
 
 const BenchLattice Generators[] = {
-   {"2147483647", "742938285"},
-   {"18446744073709551557", "2862933555777941757"},
-   {"170141183460469231731687303715884105727", "40002068597966290418735011137609306427"},
+   {Mersenne31, "742938285"},
+   {Prime64, "2862933555777941757"},
+   {Mersenne127, "40002068597966290418735011137609306427"},
 };
 
 void BM_SpectralValue(benchmark::State& state)
 {
    const BenchLattice& g = Generators[state.range(0)];
-   ZZ m = conv<ZZ>(g.m), a = conv<ZZ>(g.a);
+   ZZ m = g.m.Modulus(), a = conv<ZZ>(g.a);
    long t = state.range(1);
-   double factor[MaxDims];
-   DensityNormTable(factor, m);
+   NormTable norm;
+   DensityNormTable(norm, m);
    for (auto _ : state)
-      benchmark::DoNotOptimize(SpectralValue(m, a, t, factor[t - 1]));
+      benchmark::DoNotOptimize(SpectralValue(m, a, t, norm.factor[t - 1]));
    state.SetLabel(std::to_string(NumBits(m)) + "-bit modulus");
 }
 
@@ -53,7 +55,7 @@ BENCHMARK(BM_SpectralValue)->Apply(Dimensions)->ArgNames({"modulus", "t"});
 // replay in machine integers.
 void BM_Dimension2(benchmark::State& state)
 {
-   unsigned long m = 2147483647, a = 742938285;
+   unsigned long m = to_ulong(Mersenne31.Modulus()), a = 742938285;
    bool small = state.range(0) != 0;
    for (auto _ : state) {
       a = a * 48271 % m;   // a new multiplier every time
@@ -70,34 +72,35 @@ void BM_Dimension2(benchmark::State& state)
 BENCHMARK(BM_Dimension2)->Arg(0)->Arg(1)->ArgName("replay");
 
 // Dimensions 2 .. 8 of one candidate as the search's estimates take them, a
-// new multiplier each time: the limb replay (handing over where it must) or
-// the replay in NTL's integers alone.
+// new multiplier each time: the estimate series (the plane and limb replays,
+// handing over where they must) or the replay in NTL's integers alone.
 void BM_EstimateChain(benchmark::State& state)
 {
    const BenchLattice& g = Generators[state.range(0)];
-   const bool limbs = state.range(1) != 0;
-   const ZZ m = conv<ZZ>(g.m), step = conv<ZZ>(g.a);
+   const bool series = state.range(1) != 0;
+   const ZZ m = g.m.Modulus(), step = conv<ZZ>(g.a);
    ZZ a = step;
-   auto replay = std::make_unique<LimbReduction>();
+   auto estimates = std::make_unique<EstimateSeries>();
    auto general = std::make_unique<DualReduction>();
    for (auto _ : state) {
       MulMod(a, a, step, m);
-      bool fast = limbs && StartLimbReduction(*replay, m, a);
-      if (!fast)
+      if (series)
+         StartEstimateSeries(*estimates, m, a);
+      else
          StartDualReduction(*general, m, a);
       for (long t = 2; t <= 8; t++) {
          double s;
-         if (fast && !ExtendLimbReduction(s, *replay, *general))
-            fast = false;
-         if (!fast)
+         if (series)
+            s = NextEstimateSquare(*estimates);
+         else
             ExtendDualReduction(s, *general);
          benchmark::DoNotOptimize(s);
       }
    }
    state.SetLabel(std::to_string(NumBits(m)) + "-bit modulus, " +
-                  (limbs ? "limb replay" : "NTL integers"));
+                  (series ? "estimate series" : "NTL integers"));
 }
 
-BENCHMARK(BM_EstimateChain)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"modulus", "limbs"});
+BENCHMARK(BM_EstimateChain)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"modulus", "series"});
 
 BENCHMARK_MAIN();

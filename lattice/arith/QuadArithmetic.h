@@ -126,6 +126,13 @@ inline double ToDouble(const Quad& x)
    return IsNegative(x) ? -MagnitudeToDouble(-x) : MagnitudeToDouble(x);
 }
 
+// Rounded to nearest, so within 2^-53: RoughDouble of the other two types,
+// for code written for inner products of any of the three.
+inline double RoughDouble(const Quad& x)
+{
+   return ToDouble(x);
+}
+
 // 0 <= x < 2^256.
 inline void FromQuad(NTL::ZZ& z, const Quad& x)
 {

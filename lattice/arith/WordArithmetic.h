@@ -36,15 +36,41 @@ inline Int RoundToInt(double x)
 // signed, exact in double when h = 0; else |x| >= 2^63, and the roundings of
 // h, l (below 2^10) and their sum are each within 2^-53 |x|.  From 2^126 on
 // x - l could overflow; there the low word is unsigned, its rounding (below
-// 2^11) negligible against |x|.
+// 2^11) negligible against |x|.  |x| >= 2^126 but for x = -2^126 (exact
+// either way) is where the top two bits of the high word differ: one
+// addition tests it, instead of two 128-bit comparisons.
 inline double RoughDouble(Wide x)
 {
-   const Wide huge = Wide(1) << 126;
-   if (x >= huge || x <= -huge)
-      return (double) (Int) (x >> 64) * 0x1p64 + (double) (uint64_t) x;
+   const uint64_t top = (uint64_t) (x >> 64);
+   if ((Int) (top + (uint64_t(1) << 62)) < 0)
+      return (double) (Int) top * 0x1p64 + (double) (uint64_t) x;
    const Int low = (Int) (uint64_t) x;
    const Int high = (Int) ((x - low) >> 64);
    return (double) high * 0x1p64 + (double) low;
+}
+
+// Exact: the same name serves code written for rows of either type.
+inline double RoughDouble(Int x)
+{
+   return (double) x;
+}
+
+// x - q y and x - c y - d z modulo the word (two's complement): the exact
+// value whenever it fits the type, whatever the products on the way, as in
+// the rows of a reduction whose results are known to be small.
+inline Wide LowDifference(Wide x, Wide q, Wide y)
+{
+   return (Wide) ((UWide) x - (UWide) q * (UWide) y);
+}
+
+inline Int LowDifference(Int x, Int c, Int y, Int d, Int z)
+{
+   return (Int) ((uint64_t) x - (uint64_t) c * (uint64_t) y - (uint64_t) d * (uint64_t) z);
+}
+
+inline Wide LowDifference(Wide x, Wide c, Wide y, Wide d, Wide z)
+{
+   return (Wide) ((UWide) x - (UWide) c * (UWide) y - (UWide) d * (UWide) z);
 }
 
 // x y mod n for any 64-bit operands, n > 0.

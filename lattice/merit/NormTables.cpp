@@ -53,14 +53,6 @@ void DensityNormTable(NormTable& norm, const ZZ& m, long dims)
    DensityFactors(norm, m, RogersDensity, HermiteDims + 1, dims, "rogers");
 }
 
-void DensityNormTable(double (&factor)[MaxDims], const ZZ& m)
-{
-   NormTable norm;
-   DensityNormTable(norm, m);
-   for (long i = 0; i < MaxDims; i++)
-      factor[i] = norm.factor[i];
-}
-
 namespace {
 
 // sqrt(gamma_t) = c^e, and h = 1/t, as the doubles nearest the exact values.
@@ -101,14 +93,6 @@ void HermiteNormTable(NormTable& norm, const ZZ& m, long dims)
       norm.name[t - 1] = "hermite";
    }
    DensityFactors(norm, m, RogersDensity, HermiteDims + 1, dims, "rogers");
-}
-
-void HermiteNormTable(double (&factor)[HermiteDims], const ZZ& m)
-{
-   NormTable norm;
-   HermiteNormTable(norm, m);
-   for (long i = 0; i < HermiteDims; i++)
-      factor[i] = norm.factor[i];
 }
 
 const char* NormName(NormKind kind)

@@ -16,12 +16,6 @@
 // first; above, the density table goes on with Rogers' bound (RogersDensity).
 extern const double DensityTable[HermiteDims];
 
-// 1 / (2 (delta_t m)^(1/t)) for t = 2 .. 8, then Rogers' bound to MaxDims.
-void DensityNormTable(double (&factor)[MaxDims], const NTL::ZZ& m);
-
-// 1 / (sqrt(gamma_t) m^(1/t)) for t = 2 .. 8, gamma_t Hermite's constant.
-void HermiteNormTable(double (&factor)[HermiteDims], const NTL::ZZ& m);
-
 // The normalizations a run can choose.  Standard is each tool's own table:
 // the density table for gridmeter, Hermite's for gridhunt, both carried on
 // above their last dimension by Rogers' bound (L'Ecuyer's M_T).
@@ -39,8 +33,7 @@ bool NormByName(NormKind& kind, const std::string& name);
 
 // A table with each factor also kept as the real it is rounded from: for a
 // modulus of a thousand bits or more the factor or the squared length leaves
-// the range of a double, and values are then taken in reals.  The double
-// slots hold exactly what the tables above give.
+// the range of a double, and values are then taken in reals.
 struct NormTable {
    long dims = 0;               // slots 1 .. dims are filled
    double factor[MaxDims] = {};
@@ -49,7 +42,9 @@ struct NormTable {
 };
 
 // Slots 2 .. dims (each real power costs some 0.1 ms, so a run builds only
-// the dimensions it uses).
+// the dimensions it uses).  The density table: 1 / (2 (delta_t m)^(1/t)) for
+// t = 2 .. 8, then Rogers' bound.  Hermite's: 1 / (sqrt(gamma_t) m^(1/t)) for
+// t = 2 .. 8, gamma_t Hermite's constant, then Rogers' bound.
 void DensityNormTable(NormTable& norm, const NTL::ZZ& m, long dims = MaxDims);
 void HermiteNormTable(NormTable& norm, const NTL::ZZ& m, long dims = MaxDims);
 

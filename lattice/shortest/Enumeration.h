@@ -7,18 +7,12 @@
 
 #include "lattice/Limits.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/Verdict.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace shortest {
-
-// The result of a stage that may not settle the call by itself.
-enum class Verdict {
-   Rejected,   // a nonzero vector of squared length <= bound exists
-   Settled,    // the shortest squared length is known, and > bound
-   Unsettled   // this stage cannot tell: the next one takes over
-};
 
 // What the exact judge makes of a candidate.
 enum class Offered {
@@ -43,11 +37,11 @@ const double MaxFormError = 0x1p-10;
 // within a few units of 2^-53.
 const double MinFormError = 0x1p-40;
 
-// A candidate's coefficients satisfy |x_j| <= Y_j sqrt(radius) (below),
-// which must stay below this: exact integers in double with 13 bits to
-// spare, a long for the ZZ judge, and with machine entries below 2^61,
+// An enumeration candidate's coefficients satisfy |x_j| <= Y_j sqrt(radius)
+// (below), which must stay below this: exact integers in double with 13 bits
+// to spare, a long for the ZZ judge, and with machine entries below 2^61,
 // products below 2^101, whose sums over MaxDims = 48 rows stay below 2^107.
-const double CoefficientLimit = 0x1p40;
+const double CandidateCoefficientLimit = 0x1p40;
 
 struct Orthogonal {
    long t;
@@ -111,7 +105,7 @@ Verdict Enumerate(const Orthogonal& G, Exact& exact)
    if (radius < 1)
       return Verdict::Settled;
    for (long j = 0; j < t; j++)
-      if (!(Y[j] * std::sqrt(radius) < CoefficientLimit))
+      if (!(Y[j] * std::sqrt(radius) < CandidateCoefficientLimit))
          return Verdict::Unsettled;
 
    double x[MaxDims], c[MaxDims], l[MaxDims + 1], dx[MaxDims], ddx[MaxDims];
@@ -130,8 +124,9 @@ Verdict Enumerate(const Orthogonal& G, Exact& exact)
             for (long j = k + 1; j < t; j++)
                s -= x[j] * G.mu[j][k];
             c[k] = s;
-            // no x_k within the radius lies beyond 2^40, so a center the
-            // conversion cannot take (2^63) leaves nothing to find
+            // no x_k within the radius lies beyond CandidateCoefficientLimit,
+            // so a center the conversion cannot take (2^63) leaves nothing
+            // to find
             x[k] = (double) RoundToInt(s);
             dx[k] = ddx[k] = (s >= x[k]) ? 1 : -1;
             continue;

@@ -78,9 +78,7 @@ ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, co
    if (t == 2) {
       ZZ c;
       CenteredNegativeMod(c, a, m);
-      if (LagrangeZZ(square, m, c, bound) == Verdict::Rejected)
-         return ShortestVerdict::WithinBound;
-      return ShortestVerdict::Above;
+      return CallersVerdict(LagrangeZZ(square, m, c, bound));
    }
 
    Mat<ZZ> B;

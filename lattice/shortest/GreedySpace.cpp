@@ -31,13 +31,12 @@ namespace {
 //   Int, Int    for N < IntSpan = 2^59: 9.2 N < 2^63;
 //   Int, Wide   for N < WideSpan = 2^121: 9.2 N < 2^125, entries and
 //               coefficients below 4.3 sqrt(N) + 1 < 2^62.7;
-//   Wide, Quad  for entries below 2^100 (N < 3 2^200): 9.2 N < 2^205,
-//               entries and coefficients below 2^103.
+//   Wide, Quad  for entries below SpaceEntryLimit = 2^100 (N < 3 2^200):
+//               9.2 N < 2^205, entries and coefficients below 2^103.
 // Each type hands over to the next as soon as every row is below its span.
 const Wide IntSpan = Wide(1) << 59;
 const Wide WideSpan = Wide(1) << 121;
 const Quad QuadSpan{(UWide) WideSpan, 0};
-const Wide QuadEntryLimit = Wide(1) << 100;
 
 // The greedy loop ends within O(log N) rounds (ibidem); this only guards a
 // reduction that would not.
@@ -47,21 +46,6 @@ const long MaxRounds = 1000;
 // (Quotient, Nearest); larger ones take another pass from the exact
 // remainder.
 const double CoarseLimit = 0x1p40;
-
-inline double Approx(Int x)
-{
-   return (double) x;
-}
-
-inline double Approx(Wide x)
-{
-   return RoughDouble(x);   // within 2^-51
-}
-
-inline double Approx(const Quad& x)
-{
-   return ToDouble(x);
-}
 
 // A coefficient in the type of the rows.  Beyond 2^62 only for rows far
 // apart in length: the library's conversion is rare enough.
@@ -73,17 +57,6 @@ template <> inline Int RoundTo<Int>(double x)
 template <> inline Wide RoundTo<Wide>(double x)
 {
    return std::fabs(x) < 0x1p62 ? (Wide) RoundToInt(x) : (Wide) std::nearbyint(x);
-}
-
-// x - c y - d z, modulo the word: exact, as every row met fits E.
-inline Int Less(Int x, Int c, Int y, Int d, Int z)
-{
-   return (Int) ((uint64_t) x - (uint64_t) c * (uint64_t) y - (uint64_t) d * (uint64_t) z);
-}
-
-inline Wide Less(Wide x, Wide c, Wide y, Wide d, Wide z)
-{
-   return (Wide) ((UWide) x - (UWide) c * (UWide) y - (UWide) d * (UWide) z);
 }
 
 template <class W, class E>
@@ -98,20 +71,21 @@ inline Quad Dot3<Quad, Wide>(const Wide* x, const Wide* y)
    return Product(x[0], y[0]) + Product(x[1], y[1]) + Product(x[2], y[2]);
 }
 
-// An inner product in the next type, where it fits.
-inline Int Lower(Wide x)
+// An inner product in the narrower type of its rows' next rounds (NarrowerOf),
+// where it fits.
+inline Int Narrowed(Wide x)
 {
    return (Int) x;
 }
 
-inline Wide Lower(const Quad& x)
+inline Wide Narrowed(const Quad& x)
 {
    return (Wide) x.lo;
 }
 
-template <class W> struct Next;
-template <> struct Next<Wide> { typedef Int type; };
-template <> struct Next<Quad> { typedef Wide type; };
+template <class W> struct NarrowerOf;
+template <> struct NarrowerOf<Wide> { typedef Int type; };
+template <> struct NarrowerOf<Quad> { typedef Wide type; };
 
 template <class W> W SpanOf();
 template <> inline Wide SpanOf<Wide>()
@@ -128,7 +102,7 @@ template <> inline Quad SpanOf<Quad>()
 template <class W> W BoundIn(Wide bound);
 template <> inline Int BoundIn<Int>(Wide bound)
 {
-   return bound < 0 ? -1 : bound > INT64_MAX ? INT64_MAX : (Int) bound;
+   return IntBound(bound);
 }
 template <> inline Wide BoundIn<Wide>(Wide bound)
 {
@@ -139,10 +113,10 @@ template <> inline Quad BoundIn<Quad>(Wide bound)
    return QuadOf(bound);
 }
 
-// Rows in order of length where the rounds need it, with their exact Gram
-// matrix.
+// Rows in order of length where the rounds need it, entries in E, with their
+// exact Gram matrix in W.
 template <class E, class W>
-struct Space {
+struct GramBasis {
    E b[3][3];
    W g[3][3];
 
@@ -172,8 +146,8 @@ struct Space {
 template <class W>
 Int Quotient(W x, W d)
 {
-   const double dd = Approx(d);
-   double f = Approx(x) / dd;
+   const double dd = RoughDouble(d);
+   double f = RoughDouble(x) / dd;
    Int q = 0;
    for (;;) {
       Int s = RoundToInt(f);
@@ -181,7 +155,7 @@ Int Quotient(W x, W d)
       x -= (W) s * d;
       if (std::fabs(f) < CoarseLimit)
          break;
-      f = Approx(x) / dd;
+      f = RoughDouble(x) / dd;
    }
    if (x > d - x)
       q++;
@@ -213,7 +187,7 @@ inline Wide Quotient(const Quad& x, const Quad& d)
 // 2 |<r,e>| <= |e|^2 for e = b0, b1, b0 + s b1; until then r - e or r + e is
 // strictly shorter, and the descent takes it.
 template <class E, class W>
-bool Nearest(Space<E, W>& S, bool& moved)
+bool Nearest(GramBasis<E, W>& S, bool& moved)
 {
    E* b0 = S.b[0];
    E* b1 = S.b[1];
@@ -222,15 +196,16 @@ bool Nearest(Space<E, W>& S, bool& moved)
    for (int pass = 0;; pass++) {
       if (pass == 3)
          return false;
-      double g00 = Approx(S.g[0][0]), g01 = Approx(S.g[0][1]), g11 = Approx(S.g[1][1]);
-      double g02 = Approx(S.g[0][2]), g12 = Approx(S.g[1][2]);
+      double g00 = RoughDouble(S.g[0][0]), g01 = RoughDouble(S.g[0][1]);
+      double g11 = RoughDouble(S.g[1][1]), g02 = RoughDouble(S.g[0][2]);
+      double g12 = RoughDouble(S.g[1][2]);
       double inverse = 1 / (g00 * g11 - g01 * g01);
       double x = (g11 * g02 - g01 * g12) * inverse, y = (g00 * g12 - g01 * g02) * inverse;
       E X = RoundTo<E>(x), Y = RoundTo<E>(y);
       if (X == 0 && Y == 0)
          break;
       for (int l = 0; l < 3; l++)
-         b2[l] = Less(b2[l], X, b0[l], Y, b1[l]);
+         b2[l] = LowDifference(b2[l], X, b0[l], Y, b1[l]);   // exact: every row met fits E
       S.Refresh(2);
       moved = true;
       if (std::fabs(x) < CoarseLimit && std::fabs(y) < CoarseLimit)
@@ -271,7 +246,7 @@ bool Nearest(Space<E, W>& S, bool& moved)
 // row is below the span of W, which they only ever stay (narrow is set):
 // from there the next type carries them on.
 template <class E, class W>
-Verdict Greedy(Space<E, W>& S, int& k, W bound, bool& narrow)
+Verdict GreedyRounds(GramBasis<E, W>& S, int& k, W bound, bool& narrow)
 {
    for (long round = 0;; round++) {
       if (round == MaxRounds)
@@ -319,10 +294,11 @@ Verdict Greedy(Space<E, W>& S, int& k, W bound, bool& narrow)
    }
 }
 
-// The rows in place, and the first step: Lagrange's step, unless b0, b1 are
-// reduced already (as the plane hands them over).
+// The rows in place with their Gram matrix, and the step the rounds start
+// from: Lagrange's step (1), unless b0, b1 are reduced already (2, as the
+// plane hands them over).
 template <class E, class W, class R>
-int Load(Space<E, W>& S, const R rows[3][3])
+int StartRounds(GramBasis<E, W>& S, const R rows[3][3])
 {
    for (int i = 0; i < 3; i++)
       for (int l = 0; l < 3; l++)
@@ -334,19 +310,21 @@ int Load(Space<E, W>& S, const R rows[3][3])
    return g00 < twice || twice < -g00 || S.g[1][1] < g00 ? 1 : 2;
 }
 
-// The rounds in W and the narrower types after them, the basis in R.
+// The rounds from step k in W and the narrower types after them: Settled
+// with the shortest squared length and the greedy basis in R, or what the
+// rounds leave.
 template <class R, class E, class W>
-Verdict Run(Wide& square, R basis[3][3], Space<E, W>& S, int k, Wide bound)
+Verdict GreedyShortest(Wide& square, R basis[3][3], GramBasis<E, W>& S, int k, Wide bound)
 {
    bool narrow = false;
-   Verdict o = Greedy(S, k, BoundIn<W>(bound), narrow);
+   Verdict o = GreedyRounds(S, k, BoundIn<W>(bound), narrow);
    if constexpr (!std::is_same<W, Int>::value) {
       if (narrow) {
-         Space<Int, typename Next<W>::type> T;
+         GramBasis<Int, typename NarrowerOf<W>::type> T;
          for (int i = 0; i < 3; i++)
             for (int l = 0; l < 3; l++)
-               T.b[i][l] = (Int) S.b[i][l], T.g[i][l] = Lower(S.g[i][l]);
-         return Run(square, basis, T, k, bound);
+               T.b[i][l] = (Int) S.b[i][l], T.g[i][l] = Narrowed(S.g[i][l]);
+         return GreedyShortest(square, basis, T, k, bound);
       }
    }
    if (o != Verdict::Settled)
@@ -354,7 +332,7 @@ Verdict Run(Wide& square, R basis[3][3], Space<E, W>& S, int k, Wide bound)
    if constexpr (std::is_same<W, Quad>::value) {
       if (S.g[0][0].hi != 0 || (Wide) S.g[0][0].lo < 0)
          return Verdict::Unsettled;   // not below 2^127
-      square = Lower(S.g[0][0]);
+      square = Narrowed(S.g[0][0]);
    }
    else {
       square = S.g[0][0];
@@ -365,14 +343,15 @@ Verdict Run(Wide& square, R basis[3][3], Space<E, W>& S, int k, Wide bound)
    return o;
 }
 
-// The rounds in Quad, once every row is checked against the bound.
-Verdict QuadRun(Wide& square, Wide basis[3][3], Space<Wide, Quad>& S, int k, Wide bound)
+// The same from Quad, once every row is checked against the bound.
+Verdict QuadGreedyShortest(Wide& square, Wide basis[3][3], GramBasis<Wide, Quad>& S, int k,
+                           Wide bound)
 {
    const Quad top = QuadOf(bound);
    for (int i = 0; i < 3; i++)
       if (S.g[i][i] <= top)
          return Verdict::Rejected;
-   return Run(square, basis, S, k, bound);
+   return GreedyShortest(square, basis, S, k, bound);
 }
 
 }   // namespace
@@ -392,13 +371,13 @@ Verdict SpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v
    if (n >= WideSpan)
       return Verdict::Unsettled;
    if (n < IntSpan) {
-      Space<Int, Int> T;
-      int k = Load(T, rows);
-      return Run(square, basis, T, k, bound);
+      GramBasis<Int, Int> T;
+      int k = StartRounds(T, rows);
+      return GreedyShortest(square, basis, T, k, bound);
    }
-   Space<Int, Wide> S;
-   int k = Load(S, rows);
-   return Run(square, basis, S, k, bound);
+   GramBasis<Int, Wide> S;
+   int k = StartRounds(S, rows);
+   return GreedyShortest(square, basis, S, k, bound);
 }
 
 Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Int rows[3][3], Wide bound)
@@ -420,18 +399,18 @@ Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Int rows[3][3],
       }
    }
    if (n < IntSpan) {
-      Space<Int, Int> T;
-      int k = Load(T, rows);
-      return Run(square, basis, T, k, bound);
+      GramBasis<Int, Int> T;
+      int k = StartRounds(T, rows);
+      return GreedyShortest(square, basis, T, k, bound);
    }
    if (n < WideSpan) {
-      Space<Int, Wide> S;
-      int k = Load(S, rows);
-      return Run(square, basis, S, k, bound);
+      GramBasis<Int, Wide> S;
+      int k = StartRounds(S, rows);
+      return GreedyShortest(square, basis, S, k, bound);
    }
-   Space<Wide, Quad> S;
-   int k = Load(S, rows);
-   return QuadRun(square, basis, S, k, bound);
+   GramBasis<Wide, Quad> S;
+   int k = StartRounds(S, rows);
+   return QuadGreedyShortest(square, basis, S, k, bound);
 }
 
 Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Wide rows[3][3], Wide bound)
@@ -441,7 +420,7 @@ Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Wide rows[3][3]
    for (int i = 0; i < 3; i++)
       for (int l = 0; l < 3; l++) {
          const Wide x = rows[i][l];
-         if (!(x < QuadEntryLimit && x > -QuadEntryLimit))
+         if (!(x < SpaceEntryLimit && x > -SpaceEntryLimit))
             return Verdict::Unsettled;
          fit = fit && x < word && x > -word;
       }
@@ -452,9 +431,9 @@ Verdict SpaceBasisShortest(Wide& square, Wide basis[3][3], const Wide rows[3][3]
             narrow[i][l] = (Int) rows[i][l];
       return SpaceBasisShortest(square, basis, narrow, bound);
    }
-   Space<Wide, Quad> S;
-   int k = Load(S, rows);
-   return QuadRun(square, basis, S, k, bound);
+   GramBasis<Wide, Quad> S;
+   int k = StartRounds(S, rows);
+   return QuadGreedyShortest(square, basis, S, k, bound);
 }
 
 }   // namespace shortest

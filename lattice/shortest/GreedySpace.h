@@ -23,8 +23,12 @@ namespace shortest {
 Verdict SpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v[2], const Int w[2],
                       Wide bound);
 
+// The Wide entries SpaceBasisShortest takes are below SpaceEntryLimit in
+// absolute value (GreedySpace.cpp: the rounds in Quad).
+const Wide SpaceEntryLimit = Wide(1) << 100;
+
 // The same from any basis of a lattice of dimension 3: Wide rows with
-// entries below 2^100 in absolute value, or any Int rows.  Unsettled for
+// entries below SpaceEntryLimit, or any Int rows.  Unsettled for
 // larger entries, and where the shortest squared length passes 2^127 (of
 // determinant m it is at most 2^(1/3) m^(2/3)).  Squared lengths beyond
 // Wide are taken in Quad until the rows are short enough for Wide.

@@ -22,15 +22,6 @@ namespace {
 const Wide BestLimit = Wide(1) << 124;
 const Wide CoordinateLimit = Wide(1) << 62;
 
-// Entries of the reduced basis of the plane below 2^HandOverBits keep row 2
-// below it too (PlaneRows).
-const Int PlaneEntryLimit = Int(1) << HandOverBits;
-
-inline bool PlaneEntry(Int x)
-{
-   return x < PlaneEntryLimit && x > -PlaneEntryLimit;
-}
-
 // Exact judge of the machine candidates.
 struct MachineExact {
    const MachineBasis& B;
@@ -43,7 +34,8 @@ struct MachineExact {
    {
       const long t = B.t;
       Wide v[MaxDims] = {0};
-      // |x_j| < 2^40 and entries below 2^61: every sum of 48 stays below 2^107
+      // |x_j| < CandidateCoefficientLimit = 2^40 and entries below 2^61:
+      // every sum of 48 stays below 2^107
       for (long j = 0; j < t; j++) {
          if (x[j] == 0)
             continue;
@@ -74,9 +66,8 @@ inline void PlaneRows(MachineBasis& B, const Int u[2], const Int v[2], Int c, In
    B.b[0][1] = u[1];
    B.b[1][0] = v[0];
    B.b[1][1] = v[1];
-   uint64_t uzu = (uint64_t) zu, uzv = (uint64_t) zv;
-   B.b[2][0] = (Int) (0 - uzu * (uint64_t) u[0] - uzv * (uint64_t) v[0]);
-   B.b[2][1] = (Int) ((uint64_t) c - uzu * (uint64_t) u[1] - uzv * (uint64_t) v[1]);
+   B.b[2][0] = LowDifference(0, zu, u[0], zv, v[0]);
+   B.b[2][1] = LowDifference(c, zu, u[1], zv, v[1]);
    B.b[2][2] = 1;
 }
 
@@ -143,7 +134,7 @@ Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, W
    if (PlaneLagrange(square, u, v, m, bound) == Verdict::Rejected)
       return Verdict::Rejected;
    for (long l = 0; l < 2; l++)
-      if (!PlaneEntry(u[l]) || !PlaneEntry(v[l]))
+      if (!HandOverEntry(u[l]) || !HandOverEntry(v[l]))   // row 2 then too (PlaneRows)
          return Verdict::Settled;
    Wide d = (Wide) u[0] * v[1] - (Wide) u[1] * v[0];   // +-m
    // |c v_0| / m < m: within the domain of the estimate, and PlaneRows takes

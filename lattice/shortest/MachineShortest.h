@@ -36,6 +36,14 @@ static_assert(MaxDims <= 48, "EntryLimit keeps inner products exact up to 48 row
 // EntryLimit(t) for every t.
 const long HandOverBits = 60;
 
+// |x| < 2^HandOverBits, for rows of Int or Wide.
+template <class E>
+inline bool HandOverEntry(E x)
+{
+   const E limit = E(1) << HandOverBits;
+   return x < limit && x > -limit;
+}
+
 // The squared lengths and inner products of rows of entry type E, exact:
 // Wide for Int rows, Quad for the Wide rows of moduli up to 2^127.
 template <class E> struct NormOf;
@@ -89,13 +97,14 @@ inline __attribute__((always_inline)) bool OrthogonalizeRow(Orthogonal& G, Basis
    return Orthogonalize(G, k, gram, diagonal);
 }
 
-// The bound as a machine number: -1 when nothing is rejected, clipped from
-// above at limit, which is at least every squared length the caller meets.
+// The bound as a machine number: NoBound when nothing is rejected, clipped
+// from above at limit, which is at least every squared length the caller
+// meets (Verdict.h).
 template <class W>
 W ClipBound(const NTL::ZZ* bound, W limit)
 {
    if (!bound || sign(*bound) < 0)
-      return -1;
+      return NoBound;
    const long bits = NumBits(*bound);
    if (bits > 127)
       return limit;
@@ -133,7 +142,7 @@ Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, W
 Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound);
 
 // Dimension 3 of a fit reduction just started, by the greedy reduction
-// (SpaceReduction.h), several times cheaper than the stages: afterwards r
+// (GreedySpace.h), several times cheaper than the stages: afterwards r
 // goes on to dimension 4 as after ExtendMachineReduction to 3, its rows the
 // greedy basis.  Unsettled, with r as it was, where the greedy reduction
 // cannot tell.

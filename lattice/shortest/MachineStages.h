@@ -75,13 +75,12 @@ inline bool ReduceEntry(Wide& x, Wide y, Int q, Wide limit)
 // rows take over; the rows yet to join are zero.
 inline bool FitsInt(const BasisOf<Wide>& B, const Wide* joined, long width)
 {
-   const Wide limit = Wide(1) << HandOverBits;
    for (long l = 0; l < width; l++)
-      if (joined[l] >= limit || joined[l] <= -limit)
+      if (!HandOverEntry(joined[l]))
          return false;
    for (long i = 0; i < width; i++)
       for (long l = 0; l < width; l++)
-         if (B.b[i][l] >= limit || B.b[i][l] <= -limit)
+         if (!HandOverEntry(B.b[i][l]))
             return false;
    return true;
 }

@@ -73,7 +73,7 @@ inline Verdict PlaneLagrange(Wide& square, Int u[2], Int v[2], Int m, Wide bound
 {
    if (m <= IntPlaneModulus) {
       Int s = 0;
-      Verdict o = Lagrange<Int>(s, u, v, bound > INT64_MAX ? INT64_MAX : (Int) bound);
+      Verdict o = Lagrange<Int>(s, u, v, IntBound(bound));
       square = s;
       return o;
    }

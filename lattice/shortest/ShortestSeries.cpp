@@ -48,12 +48,7 @@ ShortestVerdict Plane(ZZ& square, ShortestSeries& s, const ZZ* bound)
       o = StartWideReduction(w, s.wide, ToWide(s.m), ToWide(s.a), QuadBound(bound));
       s.path = s.wide.fit ? Path::Wide : Path::General;
    }
-   if (o == Verdict::Rejected)
-      return ShortestVerdict::WithinBound;
-   if (o == Verdict::Unsettled)
-      return Fresh(square, s, bound);
-   FromUWide(square, w);
-   return ShortestVerdict::Above;
+   return CallersVerdict(square, o, w, [&] { return Fresh(square, s, bound); });
 }
 
 }   // namespace
@@ -97,10 +92,5 @@ ShortestVerdict NextShortestSquare(ZZ& square, ShortestSeries& s, const ZZ* boun
       if (!s.reduction.fit)
          s.path = Path::Fresh;
    }
-   if (o == Verdict::Rejected)
-      return ShortestVerdict::WithinBound;
-   if (o == Verdict::Unsettled)
-      return Fresh(square, s, bound);
-   FromUWide(square, (UWide) w);
-   return ShortestVerdict::Above;
+   return CallersVerdict(square, o, w, [&] { return Fresh(square, s, bound); });
 }

@@ -10,15 +10,6 @@ using namespace shortest;
 
 namespace {
 
-// A machine verdict as the caller's; Unsettled is left to the next path.
-ShortestVerdict FromMachine(ZZ& square, Verdict o, Wide w)
-{
-   if (o == Verdict::Rejected)
-      return ShortestVerdict::WithinBound;
-   FromUWide(square, (UWide) w);
-   return ShortestVerdict::Above;
-}
-
 // The cheapest path that settles the call: the plane in machine words for
 // m < 2^PlaneModulusBits, the machine LLL for m < 2^MachineModulusBits, the
 // machine rows of Wide for m < 2^WideModulusBits, and the general path for
@@ -42,37 +33,32 @@ ShortestVerdict Shortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ*
          Int u[2] = {mm, 0}, v[2] = {CenteredNegativeMod(aa, mm), 1};
          Wide w = 0;
          Verdict o = PlaneLagrange(w, u, v, mm, ClipBound<Wide>(bound, WideMax));
-         return FromMachine(square, o, w);
+         return CallersVerdict(square, o, w);
       }
       Wide w;
       Verdict o = MachineShortest(w, mm, aa, t, ClipBound<Wide>(bound, WideMax));
       if (o != Verdict::Unsettled)
-         return FromMachine(square, o, w);
+         return CallersVerdict(square, o, w);
    }
    ZZ r;
    rem(r, a, m);
    if (t <= MachineDims && NumBits(m) <= WideModulusBits) {
       Wide mm = ToWide(m), aa = ToWide(r);
-      Verdict o;
       if (t == 2) {
          Wide u[2] = {mm, 0}, v[2] = {aa == 0 ? 0 : mm - aa, 1};
          if (v[0] > mm / 2)
             v[0] -= mm;
          UWide w = 0;
-         o = WideLagrange(w, u, v, QuadBound(bound));
-         if (o == Verdict::Settled)
-            FromUWide(square, w);
+         Verdict o = WideLagrange(w, u, v, QuadBound(bound));
+         if (o != Verdict::Unsettled)
+            return CallersVerdict(square, o, w);
       }
       else {
          Wide w = 0;
-         o = WideShortest(w, mm, aa, t, ClipBound<Wide>(bound, WideMax));
-         if (o == Verdict::Settled)
-            FromUWide(square, (UWide) w);
+         Verdict o = WideShortest(w, mm, aa, t, ClipBound<Wide>(bound, WideMax));
+         if (o != Verdict::Unsettled)
+            return CallersVerdict(square, o, w);
       }
-      if (o == Verdict::Rejected)
-         return ShortestVerdict::WithinBound;
-      if (o == Verdict::Settled)
-         return ShortestVerdict::Above;
    }
    return GeneralShortest(square, m, r, t, bound);
 }

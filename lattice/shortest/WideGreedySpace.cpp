@@ -11,45 +11,33 @@ namespace shortest {
 
 namespace {
 
-// The rounds of SpaceReduction.cpp (Nguyen and Stehle's greedy reduction)
+// The rounds of GreedySpace.cpp (Nguyen and Stehle's greedy reduction)
 // on the inner products of the rows rounded to double.  The rows of these
 // moduli start near 2^64, their squared lengths near 2^127, beyond Wide,
 // and the exact Gram matrix in Quad costs several times as much.  A rounded
-// entry is within 2^-51 of the entry (Rounded), so the inner product of the
-// rounded rows x, y, and its rounding in three products and two sums, are
+// entry is within 2^-51 of the entry (RoughDouble), so the inner product of
+// the rounded rows x, y, and its rounding in three products and two sums, are
 // within 2^-49.4 |x| |y| of <x, y>: every decision is the exact rounds' but
 // where the values compared are that close, and there a wrong one costs a
 // step at most.  The rows stay exact: the exact rounds (SpaceBasisShortest)
 // take them over, check what these leave and finish, mostly at once.
 //
-// Coefficients stay below CoefficientLimit, and a step is taken only where
-// its result is sure to be exact and within the rows' type; a step beyond
-// ends the rounds, and the exact ones take any basis.  The rows are Wide,
-// entries below WideLimit, until every squared length is seen below
+// The coefficients of a step stay below StepCoefficientLimit: on Wide rows,
+// entries below WideLimit, an update x - c y - e z is then below 2^100 +
+// 2 2^125 < 2^127, exact (KeepWithinLimit), and Nearest's estimate of them
+// is off by far less than one.  A step is taken only where its result is sure to be
+// exact and within the rows' type; a step beyond ends the rounds, and the
+// exact ones take any basis.  The rows are Wide, entries below WideLimit,
+// which the exact rounds take, until every squared length is seen below
 // NarrowSpan (entries below 2^60.01); Int from there.
-const Wide WideLimit = Wide(1) << 100;
+const Wide WideLimit = SpaceEntryLimit;
 const double NarrowSpan = 0x1p120;
-const double CoefficientLimit = 0x1p25;
+const double StepCoefficientLimit = 0x1p25;
 
 // The rounds end within O(log N) rounds and the descent within a few steps;
 // these only stop a loop that the rounding would keep going.
 const long MaxRounds = 200;
 const int MaxDescent = 16;
-
-inline double Rounded(Int x)
-{
-   return (double) x;
-}
-
-// x = h 2^64 + l with l the low word taken as signed, exact when h = 0;
-// else |x| >= 2^63, and the roundings of h, l (below 2^10) and their sum
-// are each within 2^-53 |x|.
-inline double Rounded(Wide x)
-{
-   const Int low = (Int) (uint64_t) x;
-   const Int high = (Int) ((x - low) >> 64);
-   return (double) high * 0x1p64 + (double) low;
-}
 
 // A row, rounded, and its squared length from the rounded entries.
 template <class E>
@@ -61,8 +49,9 @@ struct RoughRow {
 
 // Wide rows: an update x - c y - e z of entries at most 2^100, |c|, |e| <
 // 2^25, is below 2^100 + 2 2^125 < 2^127, exact, and kept where the bits
-// from 100 on all equal the sign.
-inline bool Keep(Wide* x, const Wide* r)
+// from 100 on all equal the sign (below WideLimit).
+static_assert(WideLimit == Wide(1) << (64 + 36), "KeepWithinLimit tests bit 100 on");
+inline bool KeepWithinLimit(Wide* x, const Wide* r)
 {
    Int top = 0;
    for (int l = 0; l < 3; l++) {
@@ -76,23 +65,24 @@ inline bool Keep(Wide* x, const Wide* r)
    return true;
 }
 
-// x -= c y + e z.
-inline bool Reduce(RoughRow<Wide>& x, Int c, const RoughRow<Wide>& y, Int e,
-                   const RoughRow<Wide>& z)
+// x -= c y + e z; false, x as it was, where the result would not be exact
+// or within the rows' limit.
+inline bool Subtract(RoughRow<Wide>& x, Int c, const RoughRow<Wide>& y, Int e,
+                     const RoughRow<Wide>& z)
 {
    Wide r[3];
    for (int l = 0; l < 3; l++)
       r[l] = x.b[l] - (Wide) c * y.b[l] - (Wide) e * z.b[l];
-   return Keep(x.b, r);
+   return KeepWithinLimit(x.b, r);
 }
 
 // x -= c y, the descent's c = +-1 without a product.
-inline bool Reduce(RoughRow<Wide>& x, Int c, const RoughRow<Wide>& y)
+inline bool Subtract(RoughRow<Wide>& x, Int c, const RoughRow<Wide>& y)
 {
    Wide r[3];
    for (int l = 0; l < 3; l++)
       r[l] = c == 1 ? x.b[l] - y.b[l] : c == -1 ? x.b[l] + y.b[l] : x.b[l] - (Wide) c * y.b[l];
-   return Keep(x.b, r);
+   return KeepWithinLimit(x.b, r);
 }
 
 // Int rows: the entries of x - c y - e z, and every partial sum and product
@@ -102,7 +92,7 @@ inline bool Reduce(RoughRow<Wide>& x, Int c, const RoughRow<Wide>& y)
 // below 2^62.6: exact in Int.
 const double IntReach = 0x1p125;
 
-inline bool Reduce(RoughRow<Int>& x, Int c, const RoughRow<Int>& y, Int e, const RoughRow<Int>& z)
+inline bool Subtract(RoughRow<Int>& x, Int c, const RoughRow<Int>& y, Int e, const RoughRow<Int>& z)
 {
    const double dc = (double) c, de = (double) e;
    if (!(3 * (x.n + dc * dc * y.n + de * de * z.n) < IntReach))
@@ -112,7 +102,7 @@ inline bool Reduce(RoughRow<Int>& x, Int c, const RoughRow<Int>& y, Int e, const
    return true;
 }
 
-inline bool Reduce(RoughRow<Int>& x, Int c, const RoughRow<Int>& y)
+inline bool Subtract(RoughRow<Int>& x, Int c, const RoughRow<Int>& y)
 {
    const double dc = (double) c;
    if (!(3 * (x.n + dc * dc * y.n) < IntReach))
@@ -131,7 +121,7 @@ inline double Dot(const double* x, const double* y)
 // their places, and the inner product p[k] of the two rows other than k: a
 // swap of rows i and j trades p[i] and p[j] with them.
 template <class E>
-struct Rough {
+struct RoughBasis {
    RoughRow<E> place[3];
    RoughRow<E>* r[3] = {place, place + 1, place + 2};
    double p[3];
@@ -142,7 +132,7 @@ struct Rough {
       std::swap(p[i], p[j]);
    }
 
-   void Products(int i)
+   void RoundedProducts(int i)
    {
       RoughRow<E>& x = *r[i];
       x.n = Dot(x.d, x.d);
@@ -155,15 +145,15 @@ struct Rough {
    void Refresh(int i)
    {
       for (int l = 0; l < 3; l++)
-         r[i]->d[l] = Rounded(r[i]->b[l]);
-      Products(i);
+         r[i]->d[l] = RoughDouble(r[i]->b[l]);
+      RoundedProducts(i);
    }
 };
 
-// Nearest of SpaceReduction.cpp in one pass: with coefficients below 2^25
+// Nearest of GreedySpace.cpp in one pass: with coefficients below 2^25
 // the estimate is off by far less than one, and the descent takes the rest.
 template <class E>
-bool RoughNearest(Rough<E>& S)
+bool RoughNearest(RoughBasis<E>& S)
 {
    RoughRow<E>& b0 = *S.r[0];
    RoughRow<E>& b1 = *S.r[1];
@@ -171,11 +161,11 @@ bool RoughNearest(Rough<E>& S)
    const double g00 = b0.n, g01 = S.p[2], g11 = b1.n, g02 = S.p[1], g12 = S.p[0];
    const double inverse = 1 / (g00 * g11 - g01 * g01);
    const double x = (g11 * g02 - g01 * g12) * inverse, y = (g00 * g12 - g01 * g02) * inverse;
-   if (!(std::fabs(x) < CoefficientLimit && std::fabs(y) < CoefficientLimit))
+   if (!(std::fabs(x) < StepCoefficientLimit && std::fabs(y) < StepCoefficientLimit))
       return false;
    const Int X = RoundToInt(x), Y = RoundToInt(y);
    if (X != 0 || Y != 0) {
-      if (!Reduce(b2, X, b0, Y, b1))
+      if (!Subtract(b2, X, b0, Y, b1))
          return false;
       S.Refresh(2);
    }
@@ -185,11 +175,11 @@ bool RoughNearest(Rough<E>& S)
       const double r0 = 2 * S.p[1], r1 = 2 * S.p[0], rd = plus ? r0 + r1 : r0 - r1;
       bool kept;
       if (r0 > g00 || r0 < -g00)
-         kept = Reduce(b2, r0 > 0 ? 1 : -1, b0);
+         kept = Subtract(b2, r0 > 0 ? 1 : -1, b0);
       else if (r1 > g11 || r1 < -g11)
-         kept = Reduce(b2, r1 > 0 ? 1 : -1, b1);
+         kept = Subtract(b2, r1 > 0 ? 1 : -1, b1);
       else if (rd > nd || rd < -nd)
-         kept = Reduce(b2, rd > 0 ? 1 : -1, b0, plus == (rd > 0) ? 1 : -1, b1);
+         kept = Subtract(b2, rd > 0 ? 1 : -1, b0, plus == (rd > 0) ? 1 : -1, b1);
       else
          return true;
       if (!kept || step == MaxDescent)
@@ -198,12 +188,12 @@ bool RoughNearest(Rough<E>& S)
    }
 }
 
-// The greedy rounds of SpaceReduction.cpp in double from step k on, until
+// The greedy rounds of GreedySpace.cpp in double from step k on, until
 // the rounded values tell no more, a row may be within the bound (the exact
 // rounds tell), or a step would leave the limits.  In Wide rows they stop
 // once the rows fit Int, and say so.
 template <class E>
-bool RoughRounds(Rough<E>& S, int& k, double bound)
+bool RoughRounds(RoughBasis<E>& S, int& k, double bound)
 {
    for (long round = 0; round < MaxRounds; round++) {
       if constexpr (std::is_same<E, Wide>::value)
@@ -211,11 +201,11 @@ bool RoughRounds(Rough<E>& S, int& k, double bound)
             return true;
       if (k == 1) {
          const double f = S.p[2] / S.r[0]->n;
-         if (!(std::fabs(f) < CoefficientLimit))
+         if (!(std::fabs(f) < StepCoefficientLimit))
             return false;
          const Int q = RoundToInt(f);
          if (q != 0) {
-            if (!Reduce(*S.r[1], q, *S.r[0]))
+            if (!Subtract(*S.r[1], q, *S.r[0]))
                return false;
             S.Refresh(1);
             if (S.r[1]->n <= bound)
@@ -247,26 +237,26 @@ Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const
                           const Wide w[2], Wide bound)
 {
    const Wide* rows[3] = {u, v, w};
-   Rough<Wide> S;
+   RoughBasis<Wide> S;
    for (int i = 0; i < 3; i++) {
       for (int l = 0; l < 2; l++) {
          const Wide x = rows[i][l];
          if (!(x < WideLimit && x > -WideLimit))
             return Verdict::Unsettled;
          S.r[i]->b[l] = x;
-         S.r[i]->d[l] = Rounded(x);
+         S.r[i]->d[l] = RoughDouble(x);
       }
       S.r[i]->b[2] = i == 2;
       S.r[i]->d[2] = i == 2;
    }
    for (int i = 0; i < 3; i++)
-      S.Products(i);
+      S.RoundedProducts(i);
    const double twice = 2 * S.p[2];
    int k = twice > S.r[0]->n || twice < -S.r[0]->n || S.r[1]->n < S.r[0]->n ? 1 : 2;
    // a row within the bound is seen within it, whatever the rounding
-   const double rough = bound < 0 ? -1 : Rounded(bound) * (1 + 0x1p-40);
+   const double rough = bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40);
    if (RoughRounds(S, k, rough)) {
-      Rough<Int> T;
+      RoughBasis<Int> T;
       for (int i = 0; i < 3; i++) {
          for (int l = 0; l < 3; l++)
             T.r[i]->b[l] = (Int) S.r[i]->b[l], T.r[i]->d[l] = S.r[i]->d[l];

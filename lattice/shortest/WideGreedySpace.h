@@ -1,6 +1,6 @@
 // Dimension 3 for the moduli of the Wide rows, from 2^62 up to 2^127: the
 // greedy reduction on the inner products in double first, then the exact
-// rounds of SpaceReduction.h, which check and finish.  Internal to the
+// rounds of GreedySpace.h, which check and finish.  Internal to the
 // shortest vector.
 #ifndef GRID_LATTICE_SHORTEST_WIDEGREEDYSPACE_H
 #define GRID_LATTICE_SHORTEST_WIDEGREEDYSPACE_H

@@ -22,21 +22,9 @@ inline bool WidePlaneEntry(Wide x)
    return x < WidePlaneLimit && x > -WidePlaneLimit;
 }
 
-inline bool HandOverEntry(Wide x)
-{
-   const Wide limit = Wide(1) << HandOverBits;
-   return x < limit && x > -limit;
-}
-
 inline Quad Square(const Wide x[2])
 {
    return Product(x[0], x[0]) + Product(x[1], x[1]);
-}
-
-// x - q y mod 2^128: exact whenever the result fits Wide.
-inline Wide LowDifference(Wide x, Wide q, Wide y)
-{
-   return (Wide) ((UWide) x - (UWide) q * (UWide) y);
 }
 
 // Rows 0 .. t-1 in Int, when all fit, with their squared lengths (below
@@ -60,7 +48,7 @@ bool NarrowRows(MachineBasis& M, const BasisOf<Wide>& B)
 Quad QuadBound(const ZZ* bound)
 {
    if (!bound || sign(*bound) < 0)
-      return QuadOf(-1);
+      return QuadOf(NoBound);
    if (NumBits(*bound) > 250)
       return Quad{0, (UWide) 1 << 122};
    ZZ low, high;
@@ -163,8 +151,8 @@ Verdict StartWideReduction(UWide& square, WideReduction& r, Wide m, Wide a, cons
    B.b[0][1] = u[1];
    B.b[1][0] = v[0];
    B.b[1][1] = v[1];
-   B.b[2][0] = LowDifference(LowDifference(0, zu, u[0]), zv, v[0]);
-   B.b[2][1] = LowDifference(LowDifference(c, zu, u[1]), zv, v[1]);
+   B.b[2][0] = LowDifference(0, zu, u[0], zv, v[0]);
+   B.b[2][1] = LowDifference(c, zu, u[1], zv, v[1]);
    B.b[2][2] = 1;
    r.m = (double) m;
    r.staged = false;

@@ -22,7 +22,8 @@ const long WideModulusBits = 127;
 typedef ReductionOf<Wide> WideReduction;
 
 // The bound of the plane, whose squared lengths (up to 2m / sqrt 3) may pass
-// 2^127: exact up to 2^250, clipped there; -1 when nothing is rejected.
+// 2^127: exact up to 2^250, clipped there; NoBound when nothing is
+// rejected (Verdict.h).
 Quad QuadBound(const NTL::ZZ* bound);
 
 // Lagrange reduction of (m, 0), (c, 1) for 0 < m < 2^WideModulusBits and
@@ -46,7 +47,7 @@ Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to
                             long t, Wide bound);
 
 // Dimension 3 of a fit reduction just started, by the greedy reduction
-// (WideSpaceReduction.h), some ten times cheaper than the Wide stages: as
+// (WideGreedySpace.h), some ten times cheaper than the Wide stages: as
 // SpaceMachineReduction for the Int rows, r then goes on to dimension 4 from
 // the greedy basis.  Unsettled, with r as it was, where the greedy reduction
 // cannot tell.

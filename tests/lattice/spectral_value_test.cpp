@@ -55,12 +55,12 @@ TEST(SpectralValue, PublishedFigures)
    const ZZ m = Mersenne31.Modulus();
    const double square[] = {282475250, 408197, 21682, 4439, 895};
    const double normalized[] = {0.3375, 0.4412, 0.5752, 0.7361, 0.6454};
-   double factor[MaxDims];
-   DensityNormTable(factor, m);
+   NormTable norm;
+   DensityNormTable(norm, m);
    for (long t = 2; t <= 6; t++) {
       Mat<ZZ> B = DualBasis(m, ZZ(16807), t);
       EXPECT_EQ(ReducedShortestSquare(B), square[t - 2]) << "t=" << t;
-      EXPECT_NEAR(SpectralValue(m, ZZ(16807), t, factor[t - 1]), normalized[t - 2], 5e-5)
+      EXPECT_NEAR(SpectralValue(m, ZZ(16807), t, norm.factor[t - 1]), normalized[t - 2], 5e-5)
          << "t=" << t;
    }
 
@@ -72,12 +72,12 @@ TEST(SpectralValue, PublishedFigures)
 TEST(SpectralValue, MultiplierZeroGivesUnitRowsAndTheFactor)
 {
    const ZZ m = Mersenne61.Modulus();
-   double factor[MaxDims];
-   DensityNormTable(factor, m);
+   NormTable norm;
+   DensityNormTable(norm, m);
    for (long t = 2; t <= MaxDims; t++) {
       Mat<ZZ> B = DualBasis(m, ZZ(0), t);
       EXPECT_EQ(ReducedShortestSquare(B), 1.0) << "t=" << t;
-      EXPECT_EQ(SpectralValue(m, ZZ(0), t, factor[t - 1]), factor[t - 1]) << "t=" << t;
+      EXPECT_EQ(SpectralValue(m, ZZ(0), t, norm.factor[t - 1]), norm.factor[t - 1]) << "t=" << t;
    }
 }
 

@@ -64,8 +64,8 @@ std::vector<Logged> Reference(const HuntSettings& s, const ZZ& m)
       first++;
    const ZZ count = (s.max - first) / step + 1;
    const ZZ lattice = s.mcg ? m / 4 : m;
-   double factor[HermiteDims];
-   HermiteNormTable(factor, lattice);
+   NormTable norm;
+   HermiteNormTable(norm, lattice, HermiteDims);
    std::vector<Logged> lines;
    double best = 0;
    for (ZZ n = s.first; n <= s.last; n++) {
@@ -78,9 +78,9 @@ std::vector<Logged> Reference(const HuntSettings& s, const ZZ& m)
       for (long t = 2; t <= s.dims; t++) {
          double v;
          if (s.exact)
-            EXPECT_TRUE(ExactSpectralValue(v, lattice, a % lattice, t, factor[t - 1]));
+            EXPECT_TRUE(ExactSpectralValue(v, lattice, a % lattice, t, norm.factor[t - 1]));
          else
-            v = SpectralValue(lattice, a % lattice, t, factor[t - 1]);
+            v = SpectralValue(lattice, a % lattice, t, norm.factor[t - 1]);
          merit = std::min(merit, v);
       }
       if (merit > best) {

@@ -32,7 +32,6 @@ enum Listing { PrimesListed, NoPrimesListed };
 struct Searched {
    ZZ m, g;
    Vec<ZZ> factors;   // for the candidate source
-   double factor[HermiteDims];
    NormTable norm;
 };
 
@@ -43,7 +42,6 @@ Searched Prepare(const KnownPrime& p, Listing listing = PrimesListed)
    s.g = FindPrimitiveRoot(s.m, p.Primes());
    if (listing == PrimesListed)
       s.factors = p.Primes();
-   HermiteNormTable(s.factor, s.m);
    HermiteNormTable(s.norm, s.m);
    return s;
 }
@@ -92,10 +90,10 @@ void Reference(Outcome& o, const Searched& s, long first, long last, long dims, 
          for (long t = 2; t <= dims; t++) {
             double v;
             if (exact) {
-               ASSERT_TRUE(ExactSpectralValue(v, s.m, a, t, s.factor[t - 1]));
+               ASSERT_TRUE(ExactSpectralValue(v, s.m, a, t, s.norm.factor[t - 1]));
             }
             else
-               v = SpectralValue(s.m, a, t, s.factor[t - 1]);
+               v = SpectralValue(s.m, a, t, s.norm.factor[t - 1]);
             merit = std::min(merit, v);
          }
          if (merit > best) {

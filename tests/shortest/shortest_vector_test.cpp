@@ -121,12 +121,12 @@ TEST(ExactShortestSquare, PublishedFigures)
 
    EXPECT_EQ(ExactShortestSquare(power2_ZZ(31), ZZ(65539), 3), 118);
 
-   double factor[MaxDims];
-   DensityNormTable(factor, m);
+   NormTable norm;
+   DensityNormTable(norm, m);
    const double value[] = {0.8673, 0.8607, 0.8627, 0.8320, 0.8342};
    for (long t = 2; t <= 6; t++) {
       ZZ square = ExactShortestSquare(m, ZZ(742938285), t);
-      EXPECT_NEAR(std::sqrt(to_double(square)) * factor[t - 1], value[t - 2], 1e-4) << t;
+      EXPECT_NEAR(std::sqrt(to_double(square)) * norm.factor[t - 1], value[t - 2], 1e-4) << t;
    }
 }
 

@@ -29,31 +29,6 @@ ZZ RandomBelow(std::mt19937_64& rng, const ZZ& n)
    return x % n;
 }
 
-Vec<ZZ> Factors(const std::vector<const char*>& texts)
-{
-   Vec<ZZ> v;
-   for (const char* p : texts)
-      v.append(conv<ZZ>(p));
-   return v;
-}
-
-ZZ KnownPrime::Modulus() const
-{
-   return conv<ZZ>(m);
-}
-
-Vec<ZZ> KnownPrime::Primes() const
-{
-   return Factors(primes);
-}
-
-std::vector<std::string> KnownPrime::Words() const
-{
-   std::vector<std::string> words = {m};
-   words.insert(words.end(), primes.begin(), primes.end());
-   return words;
-}
-
 std::string WithoutSeconds(const std::string& text, unsigned fields)
 {
    std::string s = text;

@@ -1,9 +1,11 @@
 // What the suites share: random integers, the known prime moduli with the
-// primes of m - 1, the programs run as processes, and CPU seconds masked so
-// that two runs' texts compare equal.
+// primes of m - 1 (KnownModuli.h, which the benchmarks share too), the
+// programs run as processes, and CPU seconds masked so that two runs' texts
+// compare equal.
 #ifndef GRID_TESTS_SUPPORT_SUPPORT_H
 #define GRID_TESTS_SUPPORT_SUPPORT_H
 
+#include "tests/support/KnownModuli.h"
 #include "tests/support/RunProgram.h"
 
 #include <NTL/ZZ.h>
@@ -24,41 +26,6 @@ NTL::ZZ RandomUpToBits(std::mt19937_64& rng, long bits);
 
 // In [0, n) for n >= 1, off uniform by less than 2^-64.
 NTL::ZZ RandomBelow(std::mt19937_64& rng, const NTL::ZZ& n);
-
-// Decimal texts as integers, in the order given.
-NTL::Vec<NTL::ZZ> Factors(const std::vector<const char*>& texts);
-
-// A prime modulus with every prime of m - 1, once each, in increasing order.
-struct KnownPrime {
-   const char* m;
-   std::vector<const char*> primes;
-
-   NTL::ZZ Modulus() const;
-   NTL::Vec<NTL::ZZ> Primes() const;
-   // m and its primes as gridhunt takes them on the command line.
-   std::vector<std::string> Words() const;
-};
-
-inline const KnownPrime Prime7 = {"7", {"2", "3"}};
-inline const KnownPrime Prime11 = {"11", {"2", "5"}};
-inline const KnownPrime Prime23 = {"23", {"2", "11"}};
-inline const KnownPrime Prime1000003 = {"1000003", {"2", "3", "166667"}};
-inline const KnownPrime Mersenne31 = {"2147483647", {"2", "3", "7", "11", "31", "151", "331"}};
-inline const KnownPrime Mersenne61 = {
-   "2305843009213693951", {"2", "3", "5", "7", "11", "13", "31", "41", "61", "151", "331", "1321"}};
-// 2^64 - 59, the largest prime below 2^64.
-inline const KnownPrime Prime64 = {"18446744073709551557",
-                                   {"2", "11", "137", "547", "5594472617641"}};
-inline const KnownPrime Mersenne89 = {
-   "618970019642690137449562111",
-   {"2", "3", "5", "17", "23", "89", "353", "397", "683", "2113", "2931542417"}};
-inline const KnownPrime Mersenne127 = {
-   "170141183460469231731687303715884105727",
-   {"2", "3", "7", "19", "43", "73", "127", "337", "5419", "92737", "649657", "77158673929"}};
-
-inline const std::vector<const KnownPrime*> KnownPrimes = {
-   &Prime7,     &Prime11, &Prime23,    &Prime1000003, &Mersenne31,
-   &Mersenne61, &Prime64, &Mersenne89, &Mersenne127};
 
 // One improvement as a scan reports it.
 struct Logged {
