@@ -23,7 +23,7 @@ void StartShortestSeries(ShortestSeries& s, const ZZ& m, const ZZ& a)
 namespace {
 
 // The fresh computation of one dimension.
-ShortestVerdict Fresh(ZZ& square, const ShortestSeries& s, const ZZ* bound)
+ShortestVerdict AfreshSquare(ZZ& square, const ShortestSeries& s, const ZZ* bound)
 {
    if (bound)
       return ExactShortestSquareAbove(square, s.m, s.a, s.t, *bound);
@@ -32,7 +32,7 @@ ShortestVerdict Fresh(ZZ& square, const ShortestSeries& s, const ZZ* bound)
 }
 
 // Dimension 2 by the plane of the machine rows, which stays for dimension 3.
-ShortestVerdict Plane(ZZ& square, ShortestSeries& s, const ZZ* bound)
+ShortestVerdict PlaneSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
 {
    typedef ShortestSeries::Path Path;
    UWide w = 0;
@@ -48,7 +48,7 @@ ShortestVerdict Plane(ZZ& square, ShortestSeries& s, const ZZ* bound)
       o = StartWideReduction(w, s.wide, ToWide(s.m), ToWide(s.a), QuadBound(bound));
       s.path = s.wide.fit ? Path::Wide : Path::General;
    }
-   return CallersVerdict(square, o, w, [&] { return Fresh(square, s, bound); });
+   return CallersVerdict(square, o, w, [&] { return AfreshSquare(square, s, bound); });
 }
 
 }   // namespace
@@ -58,14 +58,14 @@ ShortestVerdict NextShortestSquare(ZZ& square, ShortestSeries& s, const ZZ* boun
    typedef ShortestSeries::Path Path;
    const long t = ++s.t;
    if (t > MachineDims || sign(s.m) <= 0)
-      return Fresh(square, s, bound);
+      return AfreshSquare(square, s, bound);
    if (t == 2) {
       if (s.bits > WideModulusBits)
-         return Fresh(square, s, bound);
-      return Plane(square, s, bound);
+         return AfreshSquare(square, s, bound);
+      return PlaneSquare(square, s, bound);
    }
    if (s.path == Path::Fresh)
-      return Fresh(square, s, bound);
+      return AfreshSquare(square, s, bound);
    if (s.path == Path::General)   // as the fresh computation would end up, without the plane again
       return GeneralShortest(square, s.m, s.a, t, bound);
    const Wide wbound = ClipBound<Wide>(bound, WideMax);
@@ -92,5 +92,5 @@ ShortestVerdict NextShortestSquare(ZZ& square, ShortestSeries& s, const ZZ* boun
       if (!s.reduction.fit)
          s.path = Path::Fresh;
    }
-   return CallersVerdict(square, o, w, [&] { return Fresh(square, s, bound); });
+   return CallersVerdict(square, o, w, [&] { return AfreshSquare(square, s, bound); });
 }

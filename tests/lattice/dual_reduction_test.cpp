@@ -53,7 +53,7 @@ TEST(DualReduction, EveryDimensionMatchesTheLibrary)
 }
 
 // From the state of the two-dimensional replay in machine integers.
-TEST(DualReduction, ResumesFromTheSmallReduction)
+TEST(DualReduction, ResumesFromThePlaneReplay)
 {
    std::mt19937_64 rng(2028);
    DualReduction s;

@@ -200,7 +200,7 @@ TEST(LimbReduction, EveryDimensionMatchesTheLibrary)
 }
 
 // From the machine-integer plane, as the search starts every candidate.
-TEST(LimbReduction, ResumesFromTheSmallReduction)
+TEST(LimbReduction, ResumesFromThePlaneReplay)
 {
    std::mt19937_64 rng(2030);
    auto s = std::make_unique<LimbReduction>();
