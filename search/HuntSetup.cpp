@@ -9,6 +9,9 @@
 
 using namespace NTL;
 
+// The largest lattice modulus a search takes, in bits (PrepareHunt).
+const long MaxLatticeModulusBits = 2043;
+
 namespace {
 
 // The part of m - 1 that the listed primes leave: 1 when they are complete.
@@ -117,11 +120,14 @@ bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSe
       return false;
    HuntNormTable(s.norm, s.lattice, settings.norm, std::max(2L, std::min(settings.dims, MaxDims)));
    // Every value is at least its factor, which falls fastest in dimension 2:
-   // as long as that one is a normal double, so is every merit.
-   if (!std::isnormal(s.norm.factor[1]))
+   // as long as that one is a normal double, so is every merit.  The factor
+   // is about 0.93 / sqrt(m), normal up to m of about 2^2043.8 under every
+   // normalization; the limit is stated in whole bits, of the lattice's modulus.
+   if (NumBits(s.lattice) > MaxLatticeModulusBits || !std::isnormal(s.norm.factor[1]))
       return Fail(error, "the modulus has " + Text(NumBits(m)) +
                             " bits: merits could fall below the range of a double, so the "
-                            "search takes moduli of at most 2043 bits");
+                            "search takes moduli of at most 2043 bits" +
+                            std::string(settings.mcg ? " (2045 with --mcg)" : ""));
    return true;
 }
 
