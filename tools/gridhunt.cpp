@@ -27,9 +27,11 @@ using namespace NTL;
 
 namespace {
 
+const char* const Usage = "gridhunt <output-file-name> <modul> <prime factors of modul-1>";
+
 void usage()
 {
-   ConsoleLine("gridhunt <output-file-name> <modul> <prime factors of modul-1>");
+   ConsoleLine(Usage);
 }
 
 void help()
@@ -86,10 +88,8 @@ int main(int argc, char* argv[])
    }
 
    if (options.merge) {
-      if (args.size() < 2) {
-         usage();
-         return 0;
-      }
+      if (args.size() < 2)
+         UsageFailure(Usage);
       CheckTableFile(options, args[0]);
       if (!MergeReports(error, args[0], std::vector<const char*>(args.begin() + 1, args.end()),
                         MergeOptionsOf(options)))
@@ -119,19 +119,15 @@ int main(int argc, char* argv[])
       RunHunt(job);
       return 0;
    }
-   if (args.size() < 2) {
-      usage();
-      return 0;
-   }
+   if (args.size() < 2)
+      UsageFailure(Usage);
 
    // Every argument is checked before the report is opened, so that a
    // refused run leaves an existing report as it was.  A power of two
    // stands alone; any other modulus is followed by the primes of m - 1.
    ZZ m = NumberArgument("modulus", args[1]);
-   if (args.size() < 3 && !PowerOfTwoExponent(m)) {
-      usage();
-      return 0;
-   }
+   if (args.size() < 3 && !PowerOfTwoExponent(m))
+      UsageFailure(Usage);
    Vec<ZZ> factors;
    for (size_t i = 2; i < args.size(); i++)
       factors.append(NumberArgument("factor", args[i]));

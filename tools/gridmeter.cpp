@@ -113,10 +113,8 @@ int main(int argc, char* argv[])
       return 0;
    }
    char** args = argv + first;
-   if (argc - first < 4) {
-      usage();
-      return 0;
-   }
+   if (argc - first < 4)
+      UsageFailure(Usage);
    if (argc - first > 4)
       Fatal(std::string("unexpected argument '") + args[4] + "' (options come first)\n" + Usage);
 

@@ -85,15 +85,27 @@ TEST(Gridhunt, SmallPrimeReport)
    EXPECT_EQ(f[2].str(), lastMeritText);
 }
 
-TEST(Gridhunt, TooFewArgumentsPrintUsage)
+// Missing operands are a failure a script must see: the usage line on
+// standard error and status 2, no file made.  Until they were, the usage went
+// to standard output with status 0, and a forgotten list of primes passed.
+TEST(Gridhunt, MissingOperandsPrintUsageAndFail)
 {
-   const std::vector<std::vector<std::string>> cases = {{}, {"r.txt"}, {"r.txt", "23"}};
+   const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"r.txt"},
+      {"r.txt", "23"},
+      {"-j", "4", "r.txt", "23"},
+      {"--bits", "32", "r.txt", "2^61-1"},   // the primes of m - 1 forgotten
+      {"--bits", "4", "r.txt", "13"},
+      {"--merge"},
+      {"--merge", "r.txt"},
+   };
    for (const auto& args : cases) {
       std::string dir = MakeTempDir();
       ProgramRun run = Hunt(dir, args);
-      EXPECT_EQ(run.status, 0);
-      EXPECT_EQ(run.out, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.status, 2) << args.size();
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
       EXPECT_FALSE(FileExists(dir + "/r.txt"));
    }
 }
@@ -254,8 +266,8 @@ TEST(Gridhunt, OptionsStopAtTheFirstPositionalArgument)
    EXPECT_TRUE(FileExists(dir + "/-r.txt"));
    // Options alone count no positional argument: usage.
    run = Hunt(dir, {"-j", "4", "r.txt", "23"});
-   EXPECT_EQ(run.status, 0);
-   EXPECT_EQ(run.out, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
+   EXPECT_EQ(run.status, 2);
+   EXPECT_EQ(run.err, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
 }
 
 TEST(Gridhunt, BadOptionsAreRefusedBeforeAnyFile)

@@ -179,15 +179,18 @@ TEST(Gridmeter, ExtraArgumentsAreRefused)
    }
 }
 
-TEST(Gridmeter, TooFewArgumentsPrintUsage)
+// Missing operands: the usage line on standard error and status 2, so that
+// a script stops (it went to standard output with status 0 until then).
+TEST(Gridmeter, MissingOperandsPrintUsageAndFail)
 {
-   const std::vector<std::vector<std::string>> cases = {{}, {"r.txt"}, {"r.txt", "8", "16807"}};
+   const std::vector<std::vector<std::string>> cases = {
+      {}, {"r.txt"}, {"r.txt", "8", "16807"}, {"--exact", "--mcg", "r.txt", "8", "5"}};
    for (const auto& args : cases) {
       std::string dir = MakeTempDir();
       ProgramRun run = Meter(dir, args);
-      EXPECT_EQ(run.status, 0);
-      EXPECT_EQ(run.out, "gridmeter <output-file-name> <dim> <mult> <modul>\n");
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.status, 2) << args.size();
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "gridmeter <output-file-name> <dim> <mult> <modul>\n");
       EXPECT_FALSE(FileExists(dir + "/r.txt"));
    }
 }

@@ -1,7 +1,7 @@
 // Both tools on hundreds of random argument vectors: whatever the input, a
-// run ends by itself with status 0 or 1, never by a signal, and explains a
-// status of 1 on standard error; a refused argument leaves an earlier report
-// as it was.  The seed is fixed so a failure replays.
+// run ends by itself with status 0, 1 or 2 (operands missing), never by a
+// signal, and explains a status of 1 or 2 on standard error; a refused
+// argument leaves an earlier report as it was.  The seed is fixed so a failure replays.
 #include "tests/support/Support.h"
 
 #include <gtest/gtest.h>
@@ -127,8 +127,16 @@ void Survives(const char* path, bool meter, unsigned long seed)
       ProgramRun run = RunProgram(args, dir, 60);
       ASSERT_FALSE(run.timedOut) << "case " << i << ":" << shown;
       ASSERT_EQ(run.signal, 0) << "case " << i << ":" << shown;
-      ASSERT_TRUE(run.status == 0 || run.status == 1) << "case " << i << ":" << shown;
-      if (run.status == 1) {
+      ASSERT_TRUE(run.status == 0 || run.status == 1 || run.status == 2)
+         << "case " << i << ":" << shown;
+      if (run.status == 2) {
+         EXPECT_EQ(Lines(run.err).size(), 1u) << "case " << i << ":" << shown;
+         EXPECT_EQ(run.err.rfind(meter ? "gridmeter <" : "gridhunt <", 0), 0u)
+            << "case " << i << ":" << shown;
+         EXPECT_EQ(run.out, "") << "case " << i << ":" << shown;
+         EXPECT_EQ(ReadFile(dir + "/r.txt"), "kept\n") << "case " << i << ":" << shown;
+      }
+      else if (run.status == 1) {
          EXPECT_FALSE(run.err.empty()) << "case " << i << ":" << shown;
          // Only a failure while running ("cannot ...") may come after the
          // report is opened.
