@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +131,28 @@ TEST(LongSearch, InterruptedAndResumedSearchesEndAsOneRun)
       }
       EXPECT_EQ(ComparableHuntReport(ReadFile(report)), ComparableHuntReport(Reference())) << name;
    }
+}
+
+// Under nohup a search starts with SIGHUP ignored, and a hangup must not stop
+// it: it runs to the end of the uninterrupted run's report.
+TEST(LongSearch, AnInheritedIgnoredHangupStaysIgnored)
+{
+   std::string dir = MakeTempDir();
+   struct sigaction ignore = {}, before = {};
+   ignore.sa_handler = SIG_IGN;
+   sigemptyset(&ignore.sa_mask);
+   sigaction(SIGHUP, &ignore, &before);
+   int pid = StartProgram(Search({"-j", "2", "--last", Last}, "r.txt"), dir);
+   sigaction(SIGHUP, &before, nullptr);
+   WaitForLines(dir + "/r.txt", 3);
+   siginfo_t info = {};
+   ASSERT_EQ(waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT), 0);
+   ASSERT_EQ(info.si_pid, 0) << "the search ended before the hangup";
+   kill(pid, SIGHUP);
+   ProgramRun run = WaitProgram(pid);
+   EXPECT_EQ(run.status, 0) << run.err;
+   EXPECT_EQ(run.err, "");
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), ComparableHuntReport(Reference()));
 }
 
 // A report of a short search, cut after its last improvement and given a
