@@ -86,3 +86,8 @@ void ConsoleLine(const std::string& text)
       Fatal(std::string("cannot write standard output: ") + std::strerror(err));
    }
 }
+
+void NoteLine(const std::string& text)
+{
+   WriteWhole(STDERR_FILENO, std::string(ToolName()) + ": " + text + "\n");
+}

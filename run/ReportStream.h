@@ -25,6 +25,10 @@ void CloseReport(ReportStream& report);
 // The same for standard output.
 void ConsoleLine(const std::string& text);
 
+// A line "tool: text" on standard error, for what a run tells without
+// failing.  A failed write is let go: standard error has no fallback.
+void NoteLine(const std::string& text);
+
 // Writes all of text to fd, retrying after interruptions and short writes;
 // false with errno set on failure.
 bool WriteWhole(int fd, const std::string& text);

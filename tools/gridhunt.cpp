@@ -48,7 +48,12 @@ void help()
    ConsoleLine("normalized spectral value over dimensions 2..T. Each improvement is logged to");
    ConsoleLine("the report file as it is found. With a range of multipliers it searches the");
    ConsoleLine("primitive roots of the range for a prime m, and for m = 2^k, given alone, the");
-   ConsoleLine("multipliers of 1 mod 4 (LCGs) or, with --mcg, of 5 mod 8.");
+   ConsoleLine("multipliers of 1 mod 4 (LCGs) or, with --mcg, of 5 mod 8. The kinds it judges,");
+   ConsoleLine("each on the lattice of m and a unless said:");
+   ConsoleLine("  m prime: x(n+1) = a * x(n) mod m, a a primitive root;");
+   ConsoleLine("  m = 2^k: the full-period LCG x(n+1) = a * x(n) + c mod m, c odd, a = 1 mod 4;");
+   ConsoleLine("    with --mcg the MCG x(n+1) = a * x(n) mod m, k >= 3, a = 5 mod 8, odd seed,");
+   ConsoleLine("    on the lattice of 2^(k-2).");
    ConsoleLine("");
    ConsoleLine("Options (before the positional arguments):");
    for (const std::string& line : OptionHelp(HuntOptionTable))

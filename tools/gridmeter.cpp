@@ -1,5 +1,5 @@
-// gridmeter: the normalized spectral value of x(n+1) = a*x(n) mod m in every
-// dimension from 2 up to a chosen one.
+// gridmeter: the normalized spectral value of x(n+1) = a*x(n) + c mod m in
+// every dimension from 2 up to a chosen one, on the lattice of its kind.
 
 #include "format/MeterReport.h"
 #include "format/MeterTable.h"
@@ -14,6 +14,7 @@
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "run/WholeFile.h"
+#include "search/PrimitiveRoot.h"
 
 #include <NTL/ZZ.h>
 
@@ -86,8 +87,16 @@ void help()
 {
    usage();
    ConsoleLine("");
-   ConsoleLine("Writes the normalized spectral value of x(n+1) = mult * x(n) mod modul in every");
-   ConsoleLine("dimension from 2 to dim (at most " + Text(MaxDims) + ") to the report file.");
+   ConsoleLine("Writes the normalized spectral value of a generator's lattice in every");
+   ConsoleLine("dimension from 2 to dim (at most " + Text(MaxDims) + ") to the report file. The kinds it");
+   ConsoleLine("judges, on the lattice of modul and mult unless said:");
+   ConsoleLine("  modul prime: x(n+1) = mult * x(n) mod modul, mult a primitive root;");
+   ConsoleLine("  modul = 2^k: the full-period LCG x(n+1) = mult * x(n) + c mod 2^k, c odd,");
+   ConsoleLine("    mult = 1 mod 4; with --mcg the MCG x(n+1) = mult * x(n) mod 2^k, k >= 3,");
+   ConsoleLine("    mult = 5 mod 8, odd seed, on the lattice of 2^(k-2);");
+   ConsoleLine("  any other modul: the LCG x(n+1) = mult * x(n) + c mod modul.");
+   ConsoleLine("Standard error names the kind judged for 2^k without --mcg, and a multiplier");
+   ConsoleLine("that cannot give its kind full period.");
    ConsoleLine("");
    ConsoleLine("Options (before the positional arguments):");
    for (const std::string& line : OptionHelp(Options))
@@ -144,6 +153,17 @@ int main(int argc, char* argv[])
 
    ReportStream report;
    OpenReport(report, args[0]);
+   // What was judged, where the modulus alone does not say it; the report
+   // stays as it was.
+   const long k = PowerOfTwoExponent(m);
+   if (k && !options.mcg)
+      NoteLine("judged the LCG x(n+1) = a*x(n) + c mod 2^" + Text(k) + ", c odd, on the lattice of 2^" +
+               Text(k) + (k >= 3 ? " (the MCG x(n+1) = a*x(n) is judged with --mcg, on that of 2^" +
+                                      Text(k - 2) + ")"
+                                 : ""));
+   const std::string shortPeriod = ShortPeriod(g);
+   if (!shortPeriod.empty())
+      NoteLine(shortPeriod);
    for (const std::string& line : MeterHeader(m, a, dim, options.exact,
                                               options.mcg ? &g.modulus : nullptr,
                                               NormName(options.norm)))

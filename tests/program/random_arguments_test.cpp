@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <random>
+#include <regex>
 
 namespace {
 
@@ -113,6 +114,9 @@ struct Generator {
    }
 };
 
+const std::regex Note("gridmeter: (judged the LCG x\\(n\\+1\\) = a\\*x\\(n\\) \\+ c mod 2\\^[0-9]+, .*|"
+                      "the multiplier -?[0-9]+ cannot have full period: it is .*)");
+
 void Survives(const char* path, bool meter, unsigned long seed)
 {
    Generator gen(seed);
@@ -143,6 +147,12 @@ void Survives(const char* path, bool meter, unsigned long seed)
          if (run.err.find(": cannot ") == std::string::npos) {
             EXPECT_EQ(ReadFile(dir + "/r.txt"), "kept\n") << "case " << i << ":" << shown;
          }
+      }
+      else if (meter) {
+         // gridmeter may name the kind it judged and a multiplier short of
+         // full period, and nothing else.
+         for (const std::string& line : Lines(run.err))
+            EXPECT_TRUE(std::regex_match(line, Note)) << "case " << i << ":" << shown;
       }
       else {
          EXPECT_EQ(run.err, "") << "case " << i << ":" << shown;
