@@ -29,7 +29,7 @@ constexpr HuntEntries Entries()
    t[Dims] = {"dims", 0, "T", DecimalDefault<DefaultDims>.text,
               "highest dimension of the figure of merit, 2..48"};
    t[Exact] = {"exact", 0, nullptr, nullptr,
-               "merits from the true shortest vectors, not LLL estimates"};
+               "merits from the true shortest vectors, the ones to publish, not LLL estimates"};
    t[Norm] = {"norm", 0, "NAME", nullptr,
               "normalize by rogers, bestlat or upper (default: Hermite to 8, Rogers above)"};
    t[MinMultiplier] = {"min-multiplier", 0, "A", nullptr,

@@ -55,6 +55,10 @@ void help()
    ConsoleLine("    with --mcg the MCG x(n+1) = a * x(n) mod m, k >= 3, a = 5 mod 8, odd seed,");
    ConsoleLine("    on the lattice of 2^(k-2).");
    ConsoleLine("");
+   ConsoleLine("By default a merit is taken from LLL estimates, which can only be too high, and");
+   ConsoleLine("a search keeps the candidates they overstate; the merits to publish are those");
+   ConsoleLine("of --exact, from the true shortest vectors (in a search also the faster).");
+   ConsoleLine("");
    ConsoleLine("Options (before the positional arguments):");
    for (const std::string& line : OptionHelp(HuntOptionTable))
       ConsoleLine(line);

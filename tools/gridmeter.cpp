@@ -35,7 +35,7 @@ constexpr MeterEntries Entries()
 {
    MeterEntries t{};
    t[Exact] = {"exact", 0, nullptr, nullptr,
-               "values from the true shortest vectors, not LLL estimates"};
+               "values from the true shortest vectors, the ones to publish, not LLL estimates"};
    t[Mcg] = {"mcg", 0, nullptr, nullptr,
              "multiplicative generator mod 2^k: the lattice of 2^(k-2)"};
    t[Norm] = {"norm", 0, "NAME", nullptr,
@@ -97,6 +97,9 @@ void help()
    ConsoleLine("  any other modul: the LCG x(n+1) = mult * x(n) + c mod modul.");
    ConsoleLine("Standard error names the kind judged for 2^k without --mcg, and a multiplier");
    ConsoleLine("that cannot give its kind full period.");
+   ConsoleLine("");
+   ConsoleLine("By default a value is an LLL estimate, which can only be too high; the values");
+   ConsoleLine("to publish are those of --exact, from the true shortest vectors.");
    ConsoleLine("");
    ConsoleLine("Options (before the positional arguments):");
    for (const std::string& line : OptionHelp(Options))

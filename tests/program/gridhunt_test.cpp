@@ -319,6 +319,12 @@ TEST(Gridhunt, HelpAndVersion)
              0u);
    for (const char* option : {"--jobs", "--first", "--last", "--dims", "--merge", "--exact"})
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
+   // The kinds it judges, and which merits to publish.
+   for (const char* said : {"m prime: x(n+1) = a * x(n) mod m, a a primitive root",
+                            "the full-period LCG x(n+1) = a * x(n) + c mod m, c odd, a = 1 mod 4",
+                            "the MCG x(n+1) = a * x(n) mod m, k >= 3, a = 5 mod 8",
+                            "the merits to publish are those\nof --exact"})
+      EXPECT_NE(run.out.find(said), std::string::npos) << said;
    run = Hunt(dir, {"--version"});
    EXPECT_EQ(run.status, 0);
    EXPECT_TRUE(std::regex_match(run.out, std::regex("gridhunt [0-9]+\\.[0-9]+\\.[0-9]+\n")));

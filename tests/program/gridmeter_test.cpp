@@ -311,6 +311,12 @@ TEST(Gridmeter, HelpVersionAndOptions)
    EXPECT_EQ(run.out.rfind("gridmeter <output-file-name> <dim> <mult> <modul>\n", 0), 0u);
    EXPECT_NE(run.out.find("--exact"), std::string::npos);
    EXPECT_NE(run.out.find("--mcg"), std::string::npos);
+   // The kinds it judges, and which values to publish.
+   for (const char* said : {"modul prime: x(n+1) = mult * x(n) mod modul, mult a primitive root",
+                            "the full-period LCG x(n+1) = mult * x(n) + c mod 2^k, c odd",
+                            "the MCG x(n+1) = mult * x(n) mod 2^k, k >= 3",
+                            "the values\nto publish are those of --exact"})
+      EXPECT_NE(run.out.find(said), std::string::npos) << said;
    run = Meter(dir, {"--version"});
    EXPECT_EQ(run.status, 0);
    EXPECT_TRUE(std::regex_match(run.out, std::regex("gridmeter [0-9]+\\.[0-9]+\\.[0-9]+\n")));
