@@ -31,7 +31,7 @@ constexpr HuntEntries Entries()
    t[Exact] = {"exact", 0, nullptr, nullptr,
                "merits from the true shortest vectors, the ones to publish, not LLL estimates"};
    t[Norm] = {"norm", 0, "NAME", nullptr,
-              "normalize by rogers, bestlat or upper (default: Hermite to 8, Rogers above)"};
+              "normalize by hermite (default: Hermite to 8, Rogers above), rogers, bestlat or upper"};
    t[MinMultiplier] = {"min-multiplier", 0, "A", nullptr,
                        "search the multipliers from A (default 1)"};
    t[MaxMultiplier] = {"max-multiplier", 0, "B", nullptr,
@@ -131,8 +131,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
       o.resume = value;
       return true;
    case Norm:
-      if (!NormByName(o.norm, value)) {
-         error = std::string("--norm must be rogers, bestlat or upper, not '") + value + "'";
+      if (!NormOptionByName(o.norm, value)) {
+         error = std::string("--norm must be hermite, rogers, bestlat or upper, not '") + value +
+                 "'";
          return false;
       }
       return true;

@@ -39,7 +39,8 @@ constexpr MeterEntries Entries()
    t[Mcg] = {"mcg", 0, nullptr, nullptr,
              "multiplicative generator mod 2^k: the lattice of 2^(k-2)"};
    t[Norm] = {"norm", 0, "NAME", nullptr,
-              "normalize by rogers, bestlat or upper (default: densest lattices to 8, Rogers above)"};
+              "normalize by hermite (default: densest lattices to 8, Rogers above), rogers, "
+              "bestlat or upper"};
    t[Table] = {"table", 0, "FILE", nullptr, "also write t, squared length, value and norm to FILE"};
    t[Help] = {"help", 'h', nullptr, nullptr, "show this text"};
    t[Version] = {"version", 0, nullptr, nullptr, "show the version"};
@@ -62,9 +63,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
 {
    MeterOptions& o = *static_cast<MeterOptions*>(target);
    if (option == Norm) {
-      if (NormByName(o.norm, value))
+      if (NormOptionByName(o.norm, value))
          return true;
-      error = std::string("--norm must be rogers, bestlat or upper, not '") + value + "'";
+      error = std::string("--norm must be hermite, rogers, bestlat or upper, not '") + value + "'";
       return false;
    }
    if (option == Table) {
