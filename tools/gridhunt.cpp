@@ -134,6 +134,9 @@ int main(int argc, char* argv[])
    // Every argument is checked before the report is opened, so that a
    // refused run leaves an existing report as it was.  A power of two
    // stands alone; any other modulus is followed by the primes of m - 1.
+   for (size_t i = 1; i < args.size(); i++)
+      if (LooksLikeOption(args[i]))
+         Fatal(std::string("unexpected argument '") + args[i] + "' (options come first)\n" + Usage);
    ZZ m = NumberArgument("modulus", args[1]);
    if (args.size() < 3 && !PowerOfTwoExponent(m))
       UsageFailure(Usage);

@@ -114,6 +114,7 @@ TEST(Gridhunt, MissingOperandsPrintUsageAndFail)
 // output, and a report that was there before is left as it was.
 TEST(Gridhunt, RefusedArgumentsLeaveTheReport)
 {
+   const std::string usage = "gridhunt <output-file-name> <modul> <prime factors of modul-1>";
    struct Case {
       std::vector<std::string> args;
       std::string err;
@@ -145,6 +146,12 @@ TEST(Gridhunt, RefusedArgumentsLeaveTheReport)
       {{"-7", "2"}, "the modulus -7 is too small: it must be a prime of 3 or more"},
       {{"--last", "23", "--", "23", "2", "11"}, "--last 23 is above m-1 = 22"},
       {{"--first", "0x17", "--", "23", "2", "11"}, "--first 23 is above m-1 = 22"},
+      // An option after the operands, as gridmeter says it.
+      {{"23", "2", "11", "--exact"}, "unexpected argument '--exact' (options come first)\n" + usage},
+      {{"2^31-1", "--last", "20"}, "unexpected argument '--last' (options come first)\n" + usage},
+      {{"23", "2", "-x"}, "unexpected argument '-x' (options come first)\n" + usage},
+      {{"--bits", "8", "--", "2^32", "--mcg"},
+       "unexpected argument '--mcg' (options come first)\n" + usage},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
