@@ -115,6 +115,7 @@ int main(int argc, char* argv[])
          Fatal(std::string("--resume takes no other arguments, not '") + args[0] + "'");
       job.report = options.resume;
       job.resumed = true;
+      RefuseReportInUse(job.report);
       if (!ReadResumePoint(job.point, job.report, error))
          Fatal(error);
       job.setup = job.point.setup;

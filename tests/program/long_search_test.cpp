@@ -224,16 +224,18 @@ TEST(LongSearch, ResumeTakesACheckpointAndRefusesTheRest)
 }
 
 // A second run on a report in use is refused before it touches the file,
-// whether it starts a search or resumes one; so is a second gridmeter.
+// whether it starts a search or resumes one (with or without the table the
+// report keeps: in use comes first); so is a second gridmeter.
 TEST(LongSearch, OneWriterPerReport)
 {
    std::string dir = MakeTempDir();
-   int pid = StartProgram(Search({"--last", Last}, "r.txt"), dir);
+   int pid = StartProgram(Search({"--table", "t.tsv", "--top", "3", "--last", Last}, "r.txt"), dir);
    WaitForLines(dir + "/r.txt", 4);
    const std::string before = ReadFile(dir + "/r.txt");
    const std::vector<std::vector<std::string>> others = {
       Search({"--last", "20"}, "r.txt"),
       {GRIDHUNT_PATH, "--resume", "r.txt"},
+      {GRIDHUNT_PATH, "--table", "u.tsv", "--resume", "r.txt"},
    };
    for (const std::vector<std::string>& other : others) {
       ProgramRun run = RunProgram(other, dir);
