@@ -153,9 +153,10 @@ TEST(GridmeterGenerators, RefusedGenerators)
       std::string err;
    };
    const Case cases[] = {
-      {"16807", "2^31-1", modulus + "2147483647"},
-      {"5", "12", modulus + "12"},
-      {"5", "4", modulus + "4"},
+      {"16807", "2^31-1", modulus + "2147483647, no power of two"},
+      {"5", "12", modulus + "12, no power of two"},
+      {"5", "4", modulus + "4 = 2^2"},
+      {"5", "2^2", modulus + "4 = 2^2"},
       {"65539", "2^31",
        "the multiplier 65539 is 3 mod 8: its points form two cosets of the lattice of "
        "2^(k-2), not a copy of it; take a multiplier of 5 mod 8"},
