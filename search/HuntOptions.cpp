@@ -146,7 +146,7 @@ bool Take(void* target, int option, const char* value, std::string& error)
       o.top = conv<long>(x);
       return true;
    case Above:
-      if (!ParseReal(o.above, value) || !(o.above > 0 && o.above <= 1)) {
+      if (!ParseRealArgument(o.above, value) || !(o.above > 0 && o.above <= 1)) {
          error = std::string("--above must be a merit above 0 and at most 1, not '") + value + "'";
          return false;
       }

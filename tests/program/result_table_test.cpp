@@ -170,6 +170,8 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
        "--above must be a merit above 0 and at most 1, not '1.5'"},
       {{"--table", "t.tsv", "--above", "nan"},
        "--above must be a merit above 0 and at most 1, not 'nan'"},
+      {{"--table", "t.tsv", "--above", "0. 5"},
+       "--above must be a merit above 0 and at most 1, not '0. 5'"},
       {{"--table", "t.tsv", "--top", "3", "--above", "0.5"}, "--top and --above exclude each other"},
       {{"--norm", "Hermite"}, "--norm must be hermite, rogers, bestlat or upper, not 'Hermite'"},
       {{"--dims", "49"}, "--dims must be a whole number from 2 to 48, not '49'"},
@@ -203,6 +205,19 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
    run = Hunt(dir, {"--table", "t.tsv", "--resume", "plain.txt"});
    EXPECT_EQ(run.err, "gridhunt: the report keeps no table of results\n");
    EXPECT_FALSE(FileExists(dir + "/t.tsv"));
+}
+
+// --above takes blanks around its merit, as every integer option does.
+TEST(ResultTables, AboveTakesBlanksAroundItsMerit)
+{
+   std::string dir = MakeTempDir();
+   const Outcome plain = Searched(dir, {"--last", "3000", "--table", "t.tsv", "--above", "0.6"});
+   ASSERT_GT(Lines(plain.table).size(), 1u);
+   for (const char* blanked : {" 0.6", "0.6 ", "\t0.6\n"}) {
+      const Outcome o = Searched(dir, {"--last", "3000", "--table", "t.tsv", "--above", blanked});
+      EXPECT_EQ(o.report, plain.report) << blanked;
+      EXPECT_EQ(o.table, plain.table) << blanked;
+   }
 }
 
 // --norm hermite names the default, as the tables do up to dimension 8: the
