@@ -30,8 +30,9 @@ constexpr HuntEntries Entries()
               "highest dimension of the figure of merit, 2..48"};
    t[Exact] = {"exact", 0, nullptr, nullptr,
                "merits from the true shortest vectors, the ones to publish, not LLL estimates"};
-   t[Norm] = {"norm", 0, "NAME", nullptr,
-              "normalize by hermite (default: Hermite to 8, Rogers above), rogers, bestlat or upper"};
+   t[Norm] = {
+      "norm", 0, "NAME", nullptr,
+      "normalize by hermite (default: Hermite to 8, Rogers above), rogers, bestlat or upper"};
    t[MinMultiplier] = {"min-multiplier", 0, "A", nullptr,
                        "search the multipliers from A (default 1)"};
    t[MaxMultiplier] = {"max-multiplier", 0, "B", nullptr,
@@ -132,8 +133,8 @@ bool Take(void* target, int option, const char* value, std::string& error)
       return true;
    case Norm:
       if (!NormOptionByName(o.norm, value)) {
-         error = std::string("--norm must be hermite, rogers, bestlat or upper, not '") + value +
-                 "'";
+         error =
+            std::string("--norm must be hermite, rogers, bestlat or upper, not '") + value + "'";
          return false;
       }
       return true;

@@ -57,7 +57,8 @@ std::string ShortPeriod(const Generator& g)
       const long r = conv<long>(g.a % 4);   // NTL's remainder takes the sign of 4
       if (r == 1)
          return "";
-      return head + "it is " + Text(r) + " mod 4, and an LCG mod 2^k has full period only for 1 mod 4";
+      return head + "it is " + Text(r) +
+             " mod 4, and an LCG mod 2^k has full period only for 1 mod 4";
    }
    Vec<ZZ> primes;
    if (m < 3 || NumBits(m) > PeriodCheckBits || !ProbPrime(m) ||

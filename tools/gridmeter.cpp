@@ -89,7 +89,8 @@ void help()
    usage();
    ConsoleLine("");
    ConsoleLine("Writes the normalized spectral value of a generator's lattice in every");
-   ConsoleLine("dimension from 2 to dim (at most " + Text(MaxDims) + ") to the report file. The kinds it");
+   ConsoleLine("dimension from 2 to dim (at most " + Text(MaxDims) +
+               ") to the report file. The kinds it");
    ConsoleLine("judges, on the lattice of modul and mult unless said:");
    ConsoleLine("  modul prime: x(n+1) = mult * x(n) mod modul, mult a primitive root;");
    ConsoleLine("  modul = 2^k: the full-period LCG x(n+1) = mult * x(n) + c mod 2^k, c odd,");
@@ -161,10 +162,11 @@ int main(int argc, char* argv[])
    // stays as it was.
    const long k = PowerOfTwoExponent(m);
    if (k && !options.mcg)
-      NoteLine("judged the LCG x(n+1) = a*x(n) + c mod 2^" + Text(k) + ", c odd, on the lattice of 2^" +
-               Text(k) + (k >= 3 ? " (the MCG x(n+1) = a*x(n) is judged with --mcg, on that of 2^" +
-                                      Text(k - 2) + ")"
-                                 : ""));
+      NoteLine("judged the LCG x(n+1) = a*x(n) + c mod 2^" + Text(k) +
+               ", c odd, on the lattice of 2^" + Text(k) +
+               (k >= 3 ? " (the MCG x(n+1) = a*x(n) is judged with --mcg, on that of 2^" +
+                            Text(k - 2) + ")"
+                       : ""));
    const std::string shortPeriod = ShortPeriod(g);
    if (!shortPeriod.empty())
       NoteLine(shortPeriod);

@@ -147,7 +147,8 @@ TEST(Gridhunt, RefusedArgumentsLeaveTheReport)
       {{"--last", "23", "--", "23", "2", "11"}, "--last 23 is above m-1 = 22"},
       {{"--first", "0x17", "--", "23", "2", "11"}, "--first 23 is above m-1 = 22"},
       // An option after the operands, as gridmeter says it.
-      {{"23", "2", "11", "--exact"}, "unexpected argument '--exact' (options come first)\n" + usage},
+      {{"23", "2", "11", "--exact"},
+       "unexpected argument '--exact' (options come first)\n" + usage},
       {{"2^31-1", "--last", "20"}, "unexpected argument '--last' (options come first)\n" + usage},
       {{"23", "2", "-x"}, "unexpected argument '-x' (options come first)\n" + usage},
       {{"--bits", "8", "--", "2^32", "--mcg"},

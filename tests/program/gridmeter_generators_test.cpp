@@ -212,8 +212,9 @@ TEST(GridmeterGenerators, KindAndShortPeriodOnStandardError)
        {shortOf("1") + root + "3, and x(n+1) = a*x(n) mod m has period 1, not m-1"}},
       // 2^p = 1 modulo the Mersenne prime 2^p - 1.
       {{"8", "2", "2^61-1"},
-       {shortOf("2") + root + "2305843009213693951, and x(n+1) = a*x(n) mod m has period 61, "
-                              "not m-1"}},
+       {shortOf("2") + root +
+        "2305843009213693951, and x(n+1) = a*x(n) mod m has period 61, "
+        "not m-1"}},
       {{"4", "2", "2^127-1"},
        {shortOf("2") + root +
         "170141183460469231731687303715884105727, and x(n+1) = a*x(n) mod m has period 127, "
@@ -221,19 +222,22 @@ TEST(GridmeterGenerators, KindAndShortPeriodOnStandardError)
       {{"4", "43", "2^127-1"}, {}},   // its smallest primitive root
       // m - 1 = 2 * 11 * 137 * 547 * 5594472617641: 4, a square, is no root.
       {{"4", "4", "2^64-59"},
-       {shortOf("4") + root + "18446744073709551557, and x(n+1) = a*x(n) mod m has period "
-                              "9223372036854775778, not m-1"}},
+       {shortOf("4") + root +
+        "18446744073709551557, and x(n+1) = a*x(n) mod m has period "
+        "9223372036854775778, not m-1"}},
       {{"8", "0", "7"}, {shortOf("0") + "it is 0 mod 7"}},
       {{"8", "-14", "7"}, {shortOf("-14") + "it is 0 mod 7"}},
-      {{"8", "3", "15"}, {}},   // no prime, no power of two: nothing to tell
+      {{"8", "3", "15"}, {}},         // no prime, no power of two: nothing to tell
       {{"3", "4", "2^2203-1"}, {}},   // a prime beyond the size that is checked
       {{"8", "0xd1342543de82ef95", "2^64"}, {lcg64}},
       {{"8", "-3", "2^64"}, {lcg64}},   // -3 = 1 mod 4
       {{"8", "3", "2^64"}, {lcg64, shortOf("3") + "it is 3" + mod4}},
       {{"8", "65539", "2^31"}, {lcg31, shortOf("65539") + "it is 3" + mod4}},
       {{"8", "2^64", "2^64"}, {lcg64, shortOf("18446744073709551616") + "it is 0 mod 2^64"}},
-      {{"8", "5", "4"}, {"judged the LCG x(n+1) = a*x(n) + c mod 2^2, c odd, on the lattice of 2^2"}},
-      {{"8", "1", "2"}, {"judged the LCG x(n+1) = a*x(n) + c mod 2^1, c odd, on the lattice of 2^1"}},
+      {{"8", "5", "4"},
+       {"judged the LCG x(n+1) = a*x(n) + c mod 2^2, c odd, on the lattice of 2^2"}},
+      {{"8", "1", "2"},
+       {"judged the LCG x(n+1) = a*x(n) + c mod 2^1, c odd, on the lattice of 2^1"}},
       {{"--mcg", "8", "0xf1357aea2e62a9c5", "2^64"}, {}},
       {{"--exact", "--mcg", "8", "0x93d765dd", "2^32"}, {}},
    };

@@ -114,8 +114,9 @@ struct Generator {
    }
 };
 
-const std::regex Note("gridmeter: (judged the LCG x\\(n\\+1\\) = a\\*x\\(n\\) \\+ c mod 2\\^[0-9]+, .*|"
-                      "the multiplier -?[0-9]+ cannot have full period: it is .*)");
+const std::regex
+   Note("gridmeter: (judged the LCG x\\(n\\+1\\) = a\\*x\\(n\\) \\+ c mod 2\\^[0-9]+, .*|"
+        "the multiplier -?[0-9]+ cannot have full period: it is .*)");
 
 void Survives(const char* path, bool meter, unsigned long seed)
 {

@@ -225,8 +225,8 @@ TEST(ResultTables, AboveTakesBlanksAroundItsMerit)
 TEST(ResultTables, NormHermiteIsTheDefault)
 {
    std::string dir = MakeTempDir();
-   const std::vector<std::string> search = {"--exact", "--dims", "12", "--last", "3000",
-                                            "--table", "t.tsv", "--top", "4"};
+   const std::vector<std::string> search = {"--exact", "--dims", "12",    "--last", "3000",
+                                            "--table", "t.tsv",  "--top", "4"};
    std::vector<std::string> named = search;
    named.insert(named.begin(), {"--norm", "hermite"});
    const Outcome standard = Searched(dir, search), hermite = Searched(dir, named);
