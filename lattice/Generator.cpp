@@ -53,12 +53,20 @@ long PowerOfTwoExponent(const ZZ& m)
    return m == power2_ZZ(k) ? k : 0;
 }
 
+std::string ModulusAsPower(const ZZ& m)
+{
+   const long k = PowerOfTwoExponent(m);
+   if (k > 0 || m == 1)
+      return Decimal(m) + " = 2^" + Decimal(ZZ(k));
+   return Decimal(m) + ", no power of two";
+}
+
 bool MultiplicativeLattice(ZZ& latticeModulus, ZZ& latticeMultiplier, const ZZ& m, const ZZ& a,
                            std::string& why)
 {
    const long k = PowerOfTwoExponent(m);
    if (k < 3) {
-      why = "a multiplicative generator needs a modulus 2^k with k >= 3, not " + Decimal(m);
+      why = "a multiplicative generator needs a modulus 2^k with k >= 3, not " + ModulusAsPower(m);
       return false;
    }
    const long r = conv<long>(a % 8);   // NTL's remainder takes the sign of 8

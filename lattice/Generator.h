@@ -49,6 +49,10 @@ bool McgGenerator(Generator& g, const NTL::ZZ& m, const NTL::ZZ& a, std::string&
 // k when m = 2^k with k >= 1, else 0.
 long PowerOfTwoExponent(const NTL::ZZ& m);
 
+// m as a message that asks for 2^k shows it, so that it is not read as k:
+// "4 = 2^2", "12, no power of two".
+std::string ModulusAsPower(const NTL::ZZ& m);
+
 // The lattice of the multiplicative generator of multiplier a modulo m:
 // modulus 2^(k-2) and multiplier a mod 2^(k-2).  False with the reason when
 // m is not 2^k with k >= 3, or a mod m is not 5 mod 8.

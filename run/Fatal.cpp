@@ -69,6 +69,12 @@ void FatalStatus(int status, const std::string& message)
    _exit(status);
 }
 
+void UsageFailure(const std::string& usage)
+{
+   WriteWhole(STDERR_FILENO, usage + "\n");
+   _exit(UsageStatus);
+}
+
 bool Fail(std::string& error, const std::string& why)
 {
    error = why;

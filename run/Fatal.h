@@ -19,6 +19,13 @@ const char* ToolName();
 // The same with another exit status, such as 128 + a signal's number.
 [[noreturn]] void FatalStatus(int status, const std::string& message);
 
+// The exit status of a command line without its operands, apart from 1, so
+// that a script can tell a call it got wrong from a run that failed.
+const int UsageStatus = 2;
+
+// Missing operands: the usage line on standard error, and UsageStatus.
+[[noreturn]] void UsageFailure(const std::string& usage);
+
 // Work to do before a fatal message ends the run, such as writing a
 // search's checkpoint.  It runs once, and only when the failure comes from
 // the thread that installed the handler with the tool's name; a failure

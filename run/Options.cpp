@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -71,6 +72,11 @@ bool ParseOptions(const std::vector<OptionEntry>& table, TakeOption take, void* 
    }
    first = optind;
    return true;
+}
+
+bool LooksLikeOption(const char* arg)
+{
+   return arg[0] == '-' && (std::isalpha((unsigned char) arg[1]) || arg[1] == '-');
 }
 
 std::vector<std::string> OptionHelp(const std::vector<OptionEntry>& table)

@@ -65,6 +65,11 @@ constexpr bool EveryOptionHasItsEntry(const std::array<OptionEntry, N>& table)
    return true;
 }
 
+// Whether a positional argument reads as an option: '-' and then a letter or
+// another '-', as a negative number never does.  An option written after
+// the operands is refused as such, not as a number it is not.
+bool LooksLikeOption(const char* arg);
+
 // The help text of the table, one line per option, with its default.
 std::vector<std::string> OptionHelp(const std::vector<OptionEntry>& table);
 

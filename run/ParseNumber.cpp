@@ -170,3 +170,14 @@ bool ParseReal(double& x, const char* text)
    x = v;
    return true;
 }
+
+bool ParseRealArgument(double& x, const char* text)
+{
+   const char* begin = text;
+   while (Blank(*begin))
+      begin++;
+   const char* end = begin + std::strlen(begin);
+   while (end > begin && Blank(end[-1]))
+      end--;
+   return ParseReal(x, std::string(begin, end).c_str());
+}

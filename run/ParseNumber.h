@@ -36,4 +36,8 @@ inline bool ParseStrictInteger(NTL::ZZ& x, const std::string& text)
 // without blanks, hexadecimal, infinities or NaN), the whole text.
 bool ParseReal(double& x, const char* text);
 
+// The same for the command line: blanks around the text allowed, as
+// ParseInteger allows them.
+bool ParseRealArgument(double& x, const char* text);
+
 #endif

@@ -18,6 +18,11 @@ namespace {
    Fatal(std::string("cannot ") + what + " report file '" + path + "': " + reason);
 }
 
+[[noreturn]] void InUse(const std::string& path)
+{
+   Fatal("the report '" + path + "' is in use by another run");
+}
+
 }   // namespace
 
 bool WriteWhole(int fd, const std::string& text)
@@ -56,13 +61,28 @@ void OpenReport(ReportStream& report, const char* path, long keep)
       return;
    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK)
-         Fatal("the report '" + report.path + "' is in use by another run");
+         InUse(report.path);
       FileFailure("lock", report.path, errno);
    }
    if (ftruncate(fd, keep) != 0)
       FileFailure("truncate", report.path, errno);
    if (lseek(fd, 0, SEEK_END) < 0)
       FileFailure("open", report.path, errno);
+}
+
+void RefuseReportInUse(const std::string& path)
+{
+   // Non-blocking, so that a FIFO does not wait for a writer.
+   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0)
+      return;
+   struct stat st;
+   // A shared lock is refused exactly while a run holds its exclusive one.
+   const bool busy = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                     flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+   close(fd);
+   if (busy)
+      InUse(path);
 }
 
 void ReportLine(ReportStream& report, const std::string& text)
@@ -85,4 +105,9 @@ void ConsoleLine(const std::string& text)
       int err = errno;
       Fatal(std::string("cannot write standard output: ") + std::strerror(err));
    }
+}
+
+void NoteLine(const std::string& text)
+{
+   WriteWhole(STDERR_FILENO, std::string(ToolName()) + ": " + text + "\n");
 }

@@ -17,6 +17,12 @@ struct ReportStream {
 // same report is refused before anything is truncated.
 void OpenReport(ReportStream& report, const char* path, long keep = 0);
 
+// Ends the run with OpenReport's message when another run holds the lock of
+// the report at path, so that a run which reads the report first (a resume)
+// says so before anything it reads there.  A path it cannot open is left to
+// the reading.
+void RefuseReportInUse(const std::string& path);
+
 // Writes text and a newline.
 void ReportLine(ReportStream& report, const std::string& text);
 
@@ -24,6 +30,10 @@ void CloseReport(ReportStream& report);
 
 // The same for standard output.
 void ConsoleLine(const std::string& text);
+
+// A line "tool: text" on standard error, for what a run tells without
+// failing.  A failed write is let go: standard error has no fallback.
+void NoteLine(const std::string& text);
 
 // Writes all of text to fd, retrying after interruptions and short writes;
 // false with errno set on failure.

@@ -32,8 +32,13 @@ void CatchStopSignals()
    action.sa_handler = Catch;
    sigemptyset(&action.sa_mask);
    action.sa_flags = SA_RESTART;
-   for (int s : {SIGINT, SIGTERM, SIGHUP})
+   for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+      // A SIGHUP ignored from the start, as under nohup, was meant to be.
+      struct sigaction inherited = {};
+      if (s == SIGHUP && sigaction(s, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+         continue;
       sigaction(s, &action, nullptr);
+   }
 }
 
 int StopSignal()

@@ -28,7 +28,8 @@ struct CheckpointState {
 };
 
 // SIGINT, SIGTERM and SIGHUP only set a flag, which the search reads after
-// each commit.
+// each commit.  A SIGHUP the process was started with ignored (nohup) stays
+// ignored.
 void CatchStopSignals();
 
 // The signal caught, or 0.

@@ -29,9 +29,10 @@ constexpr HuntEntries Entries()
    t[Dims] = {"dims", 0, "T", DecimalDefault<DefaultDims>.text,
               "highest dimension of the figure of merit, 2..48"};
    t[Exact] = {"exact", 0, nullptr, nullptr,
-               "merits from the true shortest vectors, not LLL estimates"};
-   t[Norm] = {"norm", 0, "NAME", nullptr,
-              "normalize by rogers, bestlat or upper (default: Hermite to 8, Rogers above)"};
+               "merits from the true shortest vectors, the ones to publish, not LLL estimates"};
+   t[Norm] = {
+      "norm", 0, "NAME", nullptr,
+      "normalize by hermite (default: Hermite to 8, Rogers above), rogers, bestlat or upper"};
    t[MinMultiplier] = {"min-multiplier", 0, "A", nullptr,
                        "search the multipliers from A (default 1)"};
    t[MaxMultiplier] = {"max-multiplier", 0, "B", nullptr,
@@ -131,8 +132,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
       o.resume = value;
       return true;
    case Norm:
-      if (!NormByName(o.norm, value)) {
-         error = std::string("--norm must be rogers, bestlat or upper, not '") + value + "'";
+      if (!NormOptionByName(o.norm, value)) {
+         error =
+            std::string("--norm must be hermite, rogers, bestlat or upper, not '") + value + "'";
          return false;
       }
       return true;
@@ -145,7 +147,7 @@ bool Take(void* target, int option, const char* value, std::string& error)
       o.top = conv<long>(x);
       return true;
    case Above:
-      if (!ParseReal(o.above, value) || !(o.above > 0 && o.above <= 1)) {
+      if (!ParseRealArgument(o.above, value) || !(o.above > 0 && o.above <= 1)) {
          error = std::string("--above must be a merit above 0 and at most 1, not '") + value + "'";
          return false;
       }

@@ -115,7 +115,7 @@ bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSe
    ZZ multiplier;
    std::string why;
    if (settings.mcg && !MultiplicativeLattice(s.lattice, multiplier, m, ZZ(5), why))
-      return Fail(error, "--mcg needs a modulus 2^k with k >= 3, not " + Text(m));
+      return Fail(error, "--mcg needs a modulus 2^k with k >= 3, not " + ModulusAsPower(m));
    if (settings.space != HuntSpace::Exponents && !PrepareRange(s, settings, error))
       return false;
    HuntNormTable(s.norm, s.lattice, settings.norm, std::max(2L, std::min(settings.dims, MaxDims)));

@@ -1,5 +1,7 @@
 #include "search/PrimitiveRoot.h"
 
+#include "run/Text.h"
+
 using namespace NTL;
 
 bool IsPrimitiveRoot(const ZZ& a, const ZZ& m, const Vec<ZZ>& factors)
@@ -18,4 +20,55 @@ ZZ FindPrimitiveRoot(const ZZ& m, const Vec<ZZ>& factors)
       if (IsPrimitiveRoot(g, m, factors))
          return g;
    return ZZ(0);
+}
+
+bool TrialFactors(Vec<ZZ>& primes, const ZZ& n, long bound)
+{
+   primes.SetLength(0);
+   ZZ rest = n;
+   PrimeSeq seq;
+   // Every prime below p is divided out, so once p^2 passes what is left,
+   // that is a prime.
+   for (long p = seq.next(); p && p < bound && rest >= ZZ(p) * p; p = seq.next()) {
+      if (rem(rest, p) != 0)
+         continue;
+      primes.append(ZZ(p));
+      while (rem(rest, p) == 0)
+         rest /= p;
+   }
+   if (rest == 1)
+      return true;
+   if (!ProbPrime(rest))
+      return false;
+   primes.append(rest);
+   return true;
+}
+
+std::string ShortPeriod(const Generator& g)
+{
+   const std::string head = "the multiplier " + Text(g.a) + " cannot have full period: ";
+   if (g.kind != GeneratorKind::Lcg)
+      return "";   // an MCG's multiplier is checked when its lattice is made
+   const ZZ& m = g.m;
+   const long k = PowerOfTwoExponent(m);
+   if (IsZero(g.residue))
+      return head + "it is 0 mod " + (k ? "2^" + Text(k) : Text(m));
+   if (k >= 2) {
+      const long r = conv<long>(g.a % 4);   // NTL's remainder takes the sign of 4
+      if (r == 1)
+         return "";
+      return head + "it is " + Text(r) +
+             " mod 4, and an LCG mod 2^k has full period only for 1 mod 4";
+   }
+   Vec<ZZ> primes;
+   if (m < 3 || NumBits(m) > PeriodCheckBits || !ProbPrime(m) ||
+       !TrialFactors(primes, m - 1, 1L << 20) || IsPrimitiveRoot(g.residue, m, primes))
+      return "";
+   // Its order: m - 1 without each prime power that still leaves a^d = 1.
+   ZZ d = m - 1;
+   for (long i = 0; i < primes.length(); i++)
+      while (d % primes[i] == 0 && PowerMod(g.residue, d / primes[i], m) == 1)
+         d /= primes[i];
+   return head + "it is not a primitive root of the prime " + Text(m) +
+          ", and x(n+1) = a*x(n) mod m has period " + Text(d) + ", not m-1";
 }

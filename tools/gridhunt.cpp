@@ -27,9 +27,11 @@ using namespace NTL;
 
 namespace {
 
+const char* const Usage = "gridhunt <output-file-name> <modul> <prime factors of modul-1>";
+
 void usage()
 {
-   ConsoleLine("gridhunt <output-file-name> <modul> <prime factors of modul-1>");
+   ConsoleLine(Usage);
 }
 
 void help()
@@ -46,7 +48,16 @@ void help()
    ConsoleLine("normalized spectral value over dimensions 2..T. Each improvement is logged to");
    ConsoleLine("the report file as it is found. With a range of multipliers it searches the");
    ConsoleLine("primitive roots of the range for a prime m, and for m = 2^k, given alone, the");
-   ConsoleLine("multipliers of 1 mod 4 (LCGs) or, with --mcg, of 5 mod 8.");
+   ConsoleLine("multipliers of 1 mod 4 (LCGs) or, with --mcg, of 5 mod 8. The kinds it judges,");
+   ConsoleLine("each on the lattice of m and a unless said:");
+   ConsoleLine("  m prime: x(n+1) = a * x(n) mod m, a a primitive root;");
+   ConsoleLine("  m = 2^k: the full-period LCG x(n+1) = a * x(n) + c mod m, c odd, a = 1 mod 4;");
+   ConsoleLine("    with --mcg the MCG x(n+1) = a * x(n) mod m, k >= 3, a = 5 mod 8, odd seed,");
+   ConsoleLine("    on the lattice of 2^(k-2).");
+   ConsoleLine("");
+   ConsoleLine("By default a merit is taken from LLL estimates, which can only be too high, and");
+   ConsoleLine("a search keeps the candidates they overstate; the merits to publish are those");
+   ConsoleLine("of --exact, from the true shortest vectors (in a search also the faster).");
    ConsoleLine("");
    ConsoleLine("Options (before the positional arguments):");
    for (const std::string& line : OptionHelp(HuntOptionTable))
@@ -86,10 +97,8 @@ int main(int argc, char* argv[])
    }
 
    if (options.merge) {
-      if (args.size() < 2) {
-         usage();
-         return 0;
-      }
+      if (args.size() < 2)
+         UsageFailure(Usage);
       CheckTableFile(options, args[0]);
       if (!MergeReports(error, args[0], std::vector<const char*>(args.begin() + 1, args.end()),
                         MergeOptionsOf(options)))
@@ -106,6 +115,7 @@ int main(int argc, char* argv[])
          Fatal(std::string("--resume takes no other arguments, not '") + args[0] + "'");
       job.report = options.resume;
       job.resumed = true;
+      RefuseReportInUse(job.report);
       if (!ReadResumePoint(job.point, job.report, error))
          Fatal(error);
       job.setup = job.point.setup;
@@ -119,19 +129,18 @@ int main(int argc, char* argv[])
       RunHunt(job);
       return 0;
    }
-   if (args.size() < 2) {
-      usage();
-      return 0;
-   }
+   if (args.size() < 2)
+      UsageFailure(Usage);
 
    // Every argument is checked before the report is opened, so that a
    // refused run leaves an existing report as it was.  A power of two
    // stands alone; any other modulus is followed by the primes of m - 1.
+   for (size_t i = 1; i < args.size(); i++)
+      if (LooksLikeOption(args[i]))
+         Fatal(std::string("unexpected argument '") + args[i] + "' (options come first)\n" + Usage);
    ZZ m = NumberArgument("modulus", args[1]);
-   if (args.size() < 3 && !PowerOfTwoExponent(m)) {
-      usage();
-      return 0;
-   }
+   if (args.size() < 3 && !PowerOfTwoExponent(m))
+      UsageFailure(Usage);
    Vec<ZZ> factors;
    for (size_t i = 2; i < args.size(); i++)
       factors.append(NumberArgument("factor", args[i]));

@@ -1,5 +1,5 @@
-// gridmeter: the normalized spectral value of x(n+1) = a*x(n) mod m in every
-// dimension from 2 up to a chosen one.
+// gridmeter: the normalized spectral value of x(n+1) = a*x(n) + c mod m in
+// every dimension from 2 up to a chosen one, on the lattice of its kind.
 
 #include "format/MeterReport.h"
 #include "format/MeterTable.h"
@@ -14,6 +14,7 @@
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "run/WholeFile.h"
+#include "search/PrimitiveRoot.h"
 
 #include <NTL/ZZ.h>
 
@@ -34,11 +35,12 @@ constexpr MeterEntries Entries()
 {
    MeterEntries t{};
    t[Exact] = {"exact", 0, nullptr, nullptr,
-               "values from the true shortest vectors, not LLL estimates"};
+               "values from the true shortest vectors, the ones to publish, not LLL estimates"};
    t[Mcg] = {"mcg", 0, nullptr, nullptr,
              "multiplicative generator mod 2^k: the lattice of 2^(k-2)"};
    t[Norm] = {"norm", 0, "NAME", nullptr,
-              "normalize by rogers, bestlat or upper (default: densest lattices to 8, Rogers above)"};
+              "normalize by hermite (default: densest lattices to 8, Rogers above), rogers, "
+              "bestlat or upper"};
    t[Table] = {"table", 0, "FILE", nullptr, "also write t, squared length, value and norm to FILE"};
    t[Help] = {"help", 'h', nullptr, nullptr, "show this text"};
    t[Version] = {"version", 0, nullptr, nullptr, "show the version"};
@@ -61,9 +63,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
 {
    MeterOptions& o = *static_cast<MeterOptions*>(target);
    if (option == Norm) {
-      if (NormByName(o.norm, value))
+      if (NormOptionByName(o.norm, value))
          return true;
-      error = std::string("--norm must be rogers, bestlat or upper, not '") + value + "'";
+      error = std::string("--norm must be hermite, rogers, bestlat or upper, not '") + value + "'";
       return false;
    }
    if (option == Table) {
@@ -86,8 +88,20 @@ void help()
 {
    usage();
    ConsoleLine("");
-   ConsoleLine("Writes the normalized spectral value of x(n+1) = mult * x(n) mod modul in every");
-   ConsoleLine("dimension from 2 to dim (at most " + Text(MaxDims) + ") to the report file.");
+   ConsoleLine("Writes the normalized spectral value of a generator's lattice in every");
+   ConsoleLine("dimension from 2 to dim (at most " + Text(MaxDims) +
+               ") to the report file. The kinds it");
+   ConsoleLine("judges, on the lattice of modul and mult unless said:");
+   ConsoleLine("  modul prime: x(n+1) = mult * x(n) mod modul, mult a primitive root;");
+   ConsoleLine("  modul = 2^k: the full-period LCG x(n+1) = mult * x(n) + c mod 2^k, c odd,");
+   ConsoleLine("    mult = 1 mod 4; with --mcg the MCG x(n+1) = mult * x(n) mod 2^k, k >= 3,");
+   ConsoleLine("    mult = 5 mod 8, odd seed, on the lattice of 2^(k-2);");
+   ConsoleLine("  any other modul: the LCG x(n+1) = mult * x(n) + c mod modul.");
+   ConsoleLine("Standard error names the kind judged for 2^k without --mcg, and a multiplier");
+   ConsoleLine("that cannot give its kind full period.");
+   ConsoleLine("");
+   ConsoleLine("By default a value is an LLL estimate, which can only be too high; the values");
+   ConsoleLine("to publish are those of --exact, from the true shortest vectors.");
    ConsoleLine("");
    ConsoleLine("Options (before the positional arguments):");
    for (const std::string& line : OptionHelp(Options))
@@ -113,10 +127,8 @@ int main(int argc, char* argv[])
       return 0;
    }
    char** args = argv + first;
-   if (argc - first < 4) {
-      usage();
-      return 0;
-   }
+   if (argc - first < 4)
+      UsageFailure(Usage);
    if (argc - first > 4)
       Fatal(std::string("unexpected argument '") + args[4] + "' (options come first)\n" + Usage);
 
@@ -146,6 +158,18 @@ int main(int argc, char* argv[])
 
    ReportStream report;
    OpenReport(report, args[0]);
+   // What was judged, where the modulus alone does not say it; the report
+   // stays as it was.
+   const long k = PowerOfTwoExponent(m);
+   if (k && !options.mcg)
+      NoteLine("judged the LCG x(n+1) = a*x(n) + c mod 2^" + Text(k) +
+               ", c odd, on the lattice of 2^" + Text(k) +
+               (k >= 3 ? " (the MCG x(n+1) = a*x(n) is judged with --mcg, on that of 2^" +
+                            Text(k - 2) + ")"
+                       : ""));
+   const std::string shortPeriod = ShortPeriod(g);
+   if (!shortPeriod.empty())
+      NoteLine(shortPeriod);
    for (const std::string& line : MeterHeader(m, a, dim, options.exact,
                                               options.mcg ? &g.modulus : nullptr,
                                               NormName(options.norm)))

@@ -119,6 +119,15 @@ bool NormByName(NormKind& kind, const std::string& name)
    return false;
 }
 
+bool NormOptionByName(NormKind& kind, const std::string& name)
+{
+   if (name == "hermite") {
+      kind = NormKind::Standard;
+      return true;
+   }
+   return NormByName(kind, name);
+}
+
 namespace {
 
 // The same kinds for both tools; false for Standard.

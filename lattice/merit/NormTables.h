@@ -31,6 +31,13 @@ enum class NormKind {
 const char* NormName(NormKind kind);
 bool NormByName(NormKind& kind, const std::string& name);
 
+// What --norm takes: NormByName's names, and "hermite" for Standard, the
+// name its tables give every dimension up to HermiteDims (Hermite's
+// constants there, which the densest lattices attain), Rogers' bound
+// carrying it on above.  A report records no name for Standard, so it is
+// the same whether "hermite" was given or not.
+bool NormOptionByName(NormKind& kind, const std::string& name);
+
 // A table with each factor also kept as the real it is rounded from: for a
 // modulus of a thousand bits or more the factor or the squared length leaves
 // the range of a double, and values are then taken in reals.

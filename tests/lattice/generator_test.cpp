@@ -56,13 +56,13 @@ TEST(Generators, RefusedModuliAndMultipliers)
       std::string why;
    };
    const Case cases[] = {
-      {"4", "5", modulus + "4"},
-      {"2", "5", modulus + "2"},
-      {"1", "5", modulus + "1"},
-      {"0", "5", modulus + "0"},
-      {"-8", "5", modulus + "-8"},
-      {"12", "5", modulus + "12"},
-      {"2147483647", "5", modulus + "2147483647"},
+      {"4", "5", modulus + "4 = 2^2"},
+      {"2", "5", modulus + "2 = 2^1"},
+      {"1", "5", modulus + "1 = 2^0"},
+      {"0", "5", modulus + "0, no power of two"},
+      {"-8", "5", modulus + "-8, no power of two"},
+      {"12", "5", modulus + "12, no power of two"},
+      {"2147483647", "5", modulus + "2147483647, no power of two"},
       {"4294967296", "11",
        "the multiplier 11 is 3 mod 8: its points form two cosets of the lattice of 2^(k-2), not "
        "a copy of it; take a multiplier of 5 mod 8"},

@@ -89,8 +89,9 @@ TEST(Profile, EachDimensionAsComputedAlone)
             }
             EXPECT_EQ(v.square, square) << c.m << " " << c.a << " t=" << t << " exact=" << exact;
             EXPECT_EQ(v.value, ValueOfSquare(square, norm, t));
-            if (!exact)
+            if (!exact) {
                EXPECT_EQ(v.value, SpectralValue(g.modulus, g.multiplier, t, norm));
+            }
             EXPECT_STREQ(v.norm, norm.name[t - 1]);
          }
       }

@@ -38,8 +38,9 @@ TEST(GridhuntRanges, RefusalsLeaveTheReport)
        "the modulus 4294967296 is a power of two, which has no primitive root: search a range of "
        "multipliers (--bits, --min-multiplier, --max-multiplier)"},
       {{"--mcg", "--bits", "8", "r.txt", m31, "2", "3", "7", "11", "31", "151", "331"},
-       "--mcg needs a modulus 2^k with k >= 3, not 2147483647"},
-      {{"--mcg", "--bits", "2", "r.txt", "4"}, "--mcg needs a modulus 2^k with k >= 3, not 4"},
+       "--mcg needs a modulus 2^k with k >= 3, not 2147483647, no power of two"},
+      {{"--mcg", "--bits", "2", "r.txt", "4"},
+       "--mcg needs a modulus 2^k with k >= 3, not 4 = 2^2"},
       {{"--bits", "4", "r.txt", "1000", "2", "5"},
        "the modulus 1000 is neither a prime nor a power of two"},
       {{"--bits", "8", "--min-multiplier", "3", "r.txt", "2^32"},

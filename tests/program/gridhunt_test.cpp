@@ -85,15 +85,27 @@ TEST(Gridhunt, SmallPrimeReport)
    EXPECT_EQ(f[2].str(), lastMeritText);
 }
 
-TEST(Gridhunt, TooFewArgumentsPrintUsage)
+// Missing operands are a failure a script must see: the usage line on
+// standard error and status 2, no file made.  Until they were, the usage went
+// to standard output with status 0, and a forgotten list of primes passed.
+TEST(Gridhunt, MissingOperandsPrintUsageAndFail)
 {
-   const std::vector<std::vector<std::string>> cases = {{}, {"r.txt"}, {"r.txt", "23"}};
+   const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"r.txt"},
+      {"r.txt", "23"},
+      {"-j", "4", "r.txt", "23"},
+      {"--bits", "32", "r.txt", "2^61-1"},   // the primes of m - 1 forgotten
+      {"--bits", "4", "r.txt", "13"},
+      {"--merge"},
+      {"--merge", "r.txt"},
+   };
    for (const auto& args : cases) {
       std::string dir = MakeTempDir();
       ProgramRun run = Hunt(dir, args);
-      EXPECT_EQ(run.status, 0);
-      EXPECT_EQ(run.out, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.status, 2) << args.size();
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
       EXPECT_FALSE(FileExists(dir + "/r.txt"));
    }
 }
@@ -102,6 +114,7 @@ TEST(Gridhunt, TooFewArgumentsPrintUsage)
 // output, and a report that was there before is left as it was.
 TEST(Gridhunt, RefusedArgumentsLeaveTheReport)
 {
+   const std::string usage = "gridhunt <output-file-name> <modul> <prime factors of modul-1>";
    struct Case {
       std::vector<std::string> args;
       std::string err;
@@ -133,6 +146,13 @@ TEST(Gridhunt, RefusedArgumentsLeaveTheReport)
       {{"-7", "2"}, "the modulus -7 is too small: it must be a prime of 3 or more"},
       {{"--last", "23", "--", "23", "2", "11"}, "--last 23 is above m-1 = 22"},
       {{"--first", "0x17", "--", "23", "2", "11"}, "--first 23 is above m-1 = 22"},
+      // An option after the operands, as gridmeter says it.
+      {{"23", "2", "11", "--exact"},
+       "unexpected argument '--exact' (options come first)\n" + usage},
+      {{"2^31-1", "--last", "20"}, "unexpected argument '--last' (options come first)\n" + usage},
+      {{"23", "2", "-x"}, "unexpected argument '-x' (options come first)\n" + usage},
+      {{"--bits", "8", "--", "2^32", "--mcg"},
+       "unexpected argument '--mcg' (options come first)\n" + usage},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
@@ -254,8 +274,8 @@ TEST(Gridhunt, OptionsStopAtTheFirstPositionalArgument)
    EXPECT_TRUE(FileExists(dir + "/-r.txt"));
    // Options alone count no positional argument: usage.
    run = Hunt(dir, {"-j", "4", "r.txt", "23"});
-   EXPECT_EQ(run.status, 0);
-   EXPECT_EQ(run.out, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
+   EXPECT_EQ(run.status, 2);
+   EXPECT_EQ(run.err, "gridhunt <output-file-name> <modul> <prime factors of modul-1>\n");
 }
 
 TEST(Gridhunt, BadOptionsAreRefusedBeforeAnyFile)
@@ -307,6 +327,12 @@ TEST(Gridhunt, HelpAndVersion)
              0u);
    for (const char* option : {"--jobs", "--first", "--last", "--dims", "--merge", "--exact"})
       EXPECT_NE(run.out.find(option), std::string::npos) << option;
+   // The kinds it judges, and which merits to publish.
+   for (const char* said : {"m prime: x(n+1) = a * x(n) mod m, a a primitive root",
+                            "the full-period LCG x(n+1) = a * x(n) + c mod m, c odd, a = 1 mod 4",
+                            "the MCG x(n+1) = a * x(n) mod m, k >= 3, a = 5 mod 8",
+                            "the merits to publish are those\nof --exact"})
+      EXPECT_NE(run.out.find(said), std::string::npos) << said;
    run = Hunt(dir, {"--version"});
    EXPECT_EQ(run.status, 0);
    EXPECT_TRUE(std::regex_match(run.out, std::regex("gridhunt [0-9]+\\.[0-9]+\\.[0-9]+\n")));

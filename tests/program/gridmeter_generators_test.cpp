@@ -153,9 +153,10 @@ TEST(GridmeterGenerators, RefusedGenerators)
       std::string err;
    };
    const Case cases[] = {
-      {"16807", "2^31-1", modulus + "2147483647"},
-      {"5", "12", modulus + "12"},
-      {"5", "4", modulus + "4"},
+      {"16807", "2^31-1", modulus + "2147483647, no power of two"},
+      {"5", "12", modulus + "12, no power of two"},
+      {"5", "4", modulus + "4 = 2^2"},
+      {"5", "2^2", modulus + "4 = 2^2"},
       {"65539", "2^31",
        "the multiplier 65539 is 3 mod 8: its points form two cosets of the lattice of "
        "2^(k-2), not a copy of it; take a multiplier of 5 mod 8"},
@@ -181,3 +182,75 @@ TEST(GridmeterGenerators, RefusedGenerators)
 }
 
 }   // namespace
+
+// What standard error tells of a run that succeeds: the kind judged for 2^k
+// without --mcg, and a multiplier that cannot give its kind full period.
+// Standard output is the usual line.
+TEST(GridmeterGenerators, KindAndShortPeriodOnStandardError)
+{
+   const std::string lcg64 = "judged the LCG x(n+1) = a*x(n) + c mod 2^64, c odd, on the lattice "
+                             "of 2^64 (the MCG x(n+1) = a*x(n) is judged with --mcg, on that of "
+                             "2^62)";
+   const std::string lcg31 = "judged the LCG x(n+1) = a*x(n) + c mod 2^31, c odd, on the lattice "
+                             "of 2^31 (the MCG x(n+1) = a*x(n) is judged with --mcg, on that of "
+                             "2^29)";
+   const std::string mod4 = " mod 4, and an LCG mod 2^k has full period only for 1 mod 4";
+   const std::string root = "it is not a primitive root of the prime ";
+   auto shortOf = [](const char* a) {
+      return std::string("the multiplier ") + a + " cannot have full period: ";
+   };
+   struct Case {
+      std::vector<std::string> args;   // options, dim, mult, modul
+      std::vector<std::string> err;    // its lines, without "gridmeter: "
+   };
+   const Case cases[] = {
+      {{"8", "16807", "2^31-1"}, {}},
+      {{"8", "3", "7"}, {}},
+      {{"8", "2", "7"},
+       {shortOf("2") + root + "7, and x(n+1) = a*x(n) mod m has period 3, not m-1"}},
+      {{"8", "1", "3"},
+       {shortOf("1") + root + "3, and x(n+1) = a*x(n) mod m has period 1, not m-1"}},
+      // 2^p = 1 modulo the Mersenne prime 2^p - 1.
+      {{"8", "2", "2^61-1"},
+       {shortOf("2") + root +
+        "2305843009213693951, and x(n+1) = a*x(n) mod m has period 61, "
+        "not m-1"}},
+      {{"4", "2", "2^127-1"},
+       {shortOf("2") + root +
+        "170141183460469231731687303715884105727, and x(n+1) = a*x(n) mod m has period 127, "
+        "not m-1"}},
+      {{"4", "43", "2^127-1"}, {}},   // its smallest primitive root
+      // m - 1 = 2 * 11 * 137 * 547 * 5594472617641: 4, a square, is no root.
+      {{"4", "4", "2^64-59"},
+       {shortOf("4") + root +
+        "18446744073709551557, and x(n+1) = a*x(n) mod m has period "
+        "9223372036854775778, not m-1"}},
+      {{"8", "0", "7"}, {shortOf("0") + "it is 0 mod 7"}},
+      {{"8", "-14", "7"}, {shortOf("-14") + "it is 0 mod 7"}},
+      {{"8", "3", "15"}, {}},         // no prime, no power of two: nothing to tell
+      {{"3", "4", "2^2203-1"}, {}},   // a prime beyond the size that is checked
+      {{"8", "0xd1342543de82ef95", "2^64"}, {lcg64}},
+      {{"8", "-3", "2^64"}, {lcg64}},   // -3 = 1 mod 4
+      {{"8", "3", "2^64"}, {lcg64, shortOf("3") + "it is 3" + mod4}},
+      {{"8", "65539", "2^31"}, {lcg31, shortOf("65539") + "it is 3" + mod4}},
+      {{"8", "2^64", "2^64"}, {lcg64, shortOf("18446744073709551616") + "it is 0 mod 2^64"}},
+      {{"8", "5", "4"},
+       {"judged the LCG x(n+1) = a*x(n) + c mod 2^2, c odd, on the lattice of 2^2"}},
+      {{"8", "1", "2"},
+       {"judged the LCG x(n+1) = a*x(n) + c mod 2^1, c odd, on the lattice of 2^1"}},
+      {{"--mcg", "8", "0xf1357aea2e62a9c5", "2^64"}, {}},
+      {{"--exact", "--mcg", "8", "0x93d765dd", "2^32"}, {}},
+   };
+   for (const Case& c : cases) {
+      std::vector<std::string> args = c.args;
+      args.insert(args.end() - 3, "r.txt");
+      std::string expected;
+      for (const std::string& line : c.err)
+         expected += "gridmeter: " + line + "\n";
+      std::string dir = MakeTempDir();
+      ProgramRun run = Meter(dir, args);
+      EXPECT_EQ(run.status, 0) << c.args[c.args.size() - 2] << " " << c.args.back();
+      EXPECT_EQ(run.err, expected);
+      EXPECT_EQ(run.out.rfind("total time elapsed\t", 0), 0u);
+   }
+}

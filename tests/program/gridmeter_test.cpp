@@ -179,15 +179,18 @@ TEST(Gridmeter, ExtraArgumentsAreRefused)
    }
 }
 
-TEST(Gridmeter, TooFewArgumentsPrintUsage)
+// Missing operands: the usage line on standard error and status 2, so that
+// a script stops (it went to standard output with status 0 until then).
+TEST(Gridmeter, MissingOperandsPrintUsageAndFail)
 {
-   const std::vector<std::vector<std::string>> cases = {{}, {"r.txt"}, {"r.txt", "8", "16807"}};
+   const std::vector<std::vector<std::string>> cases = {
+      {}, {"r.txt"}, {"r.txt", "8", "16807"}, {"--exact", "--mcg", "r.txt", "8", "5"}};
    for (const auto& args : cases) {
       std::string dir = MakeTempDir();
       ProgramRun run = Meter(dir, args);
-      EXPECT_EQ(run.status, 0);
-      EXPECT_EQ(run.out, "gridmeter <output-file-name> <dim> <mult> <modul>\n");
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.status, 2) << args.size();
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "gridmeter <output-file-name> <dim> <mult> <modul>\n");
       EXPECT_FALSE(FileExists(dir + "/r.txt"));
    }
 }
@@ -308,6 +311,12 @@ TEST(Gridmeter, HelpVersionAndOptions)
    EXPECT_EQ(run.out.rfind("gridmeter <output-file-name> <dim> <mult> <modul>\n", 0), 0u);
    EXPECT_NE(run.out.find("--exact"), std::string::npos);
    EXPECT_NE(run.out.find("--mcg"), std::string::npos);
+   // The kinds it judges, and which values to publish.
+   for (const char* said : {"modul prime: x(n+1) = mult * x(n) mod modul, mult a primitive root",
+                            "the full-period LCG x(n+1) = mult * x(n) + c mod 2^k, c odd",
+                            "the MCG x(n+1) = mult * x(n) mod 2^k, k >= 3",
+                            "the values\nto publish are those of --exact"})
+      EXPECT_NE(run.out.find(said), std::string::npos) << said;
    run = Meter(dir, {"--version"});
    EXPECT_EQ(run.status, 0);
    EXPECT_TRUE(std::regex_match(run.out, std::regex("gridmeter [0-9]+\\.[0-9]+\\.[0-9]+\n")));

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -132,6 +133,28 @@ TEST(LongSearch, InterruptedAndResumedSearchesEndAsOneRun)
    }
 }
 
+// Under nohup a search starts with SIGHUP ignored, and a hangup must not stop
+// it: it runs to the end of the uninterrupted run's report.
+TEST(LongSearch, AnInheritedIgnoredHangupStaysIgnored)
+{
+   std::string dir = MakeTempDir();
+   struct sigaction ignore = {}, before = {};
+   ignore.sa_handler = SIG_IGN;
+   sigemptyset(&ignore.sa_mask);
+   sigaction(SIGHUP, &ignore, &before);
+   int pid = StartProgram(Search({"-j", "2", "--last", Last}, "r.txt"), dir);
+   sigaction(SIGHUP, &before, nullptr);
+   WaitForLines(dir + "/r.txt", 3);
+   siginfo_t info = {};
+   ASSERT_EQ(waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT), 0);
+   ASSERT_EQ(info.si_pid, 0) << "the search ended before the hangup";
+   kill(pid, SIGHUP);
+   ProgramRun run = WaitProgram(pid);
+   EXPECT_EQ(run.status, 0) << run.err;
+   EXPECT_EQ(run.err, "");
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")), ComparableHuntReport(Reference()));
+}
+
 // A report of a short search, cut after its last improvement and given a
 // checkpoint by hand, resumes to the complete report; every report it cannot
 // continue is refused and left as it was.
@@ -201,16 +224,18 @@ TEST(LongSearch, ResumeTakesACheckpointAndRefusesTheRest)
 }
 
 // A second run on a report in use is refused before it touches the file,
-// whether it starts a search or resumes one; so is a second gridmeter.
+// whether it starts a search or resumes one (with or without the table the
+// report keeps: in use comes first); so is a second gridmeter.
 TEST(LongSearch, OneWriterPerReport)
 {
    std::string dir = MakeTempDir();
-   int pid = StartProgram(Search({"--last", Last}, "r.txt"), dir);
+   int pid = StartProgram(Search({"--table", "t.tsv", "--top", "3", "--last", Last}, "r.txt"), dir);
    WaitForLines(dir + "/r.txt", 4);
    const std::string before = ReadFile(dir + "/r.txt");
    const std::vector<std::vector<std::string>> others = {
       Search({"--last", "20"}, "r.txt"),
       {GRIDHUNT_PATH, "--resume", "r.txt"},
+      {GRIDHUNT_PATH, "--table", "u.tsv", "--resume", "r.txt"},
    };
    for (const std::vector<std::string>& other : others) {
       ProgramRun run = RunProgram(other, dir);

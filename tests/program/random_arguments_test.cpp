@@ -1,13 +1,14 @@
 // Both tools on hundreds of random argument vectors: whatever the input, a
-// run ends by itself with status 0 or 1, never by a signal, and explains a
-// status of 1 on standard error; a refused argument leaves an earlier report
-// as it was.  The seed is fixed so a failure replays.
+// run ends by itself with status 0, 1 or 2 (operands missing), never by a
+// signal, and explains a status of 1 or 2 on standard error; a refused
+// argument leaves an earlier report as it was.  The seed is fixed so a failure replays.
 #include "tests/support/Support.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
+#include <regex>
 
 namespace {
 
@@ -113,6 +114,10 @@ struct Generator {
    }
 };
 
+const std::regex
+   Note("gridmeter: (judged the LCG x\\(n\\+1\\) = a\\*x\\(n\\) \\+ c mod 2\\^[0-9]+, .*|"
+        "the multiplier -?[0-9]+ cannot have full period: it is .*)");
+
 void Survives(const char* path, bool meter, unsigned long seed)
 {
    Generator gen(seed);
@@ -127,14 +132,28 @@ void Survives(const char* path, bool meter, unsigned long seed)
       ProgramRun run = RunProgram(args, dir, 60);
       ASSERT_FALSE(run.timedOut) << "case " << i << ":" << shown;
       ASSERT_EQ(run.signal, 0) << "case " << i << ":" << shown;
-      ASSERT_TRUE(run.status == 0 || run.status == 1) << "case " << i << ":" << shown;
-      if (run.status == 1) {
+      ASSERT_TRUE(run.status == 0 || run.status == 1 || run.status == 2)
+         << "case " << i << ":" << shown;
+      if (run.status == 2) {
+         EXPECT_EQ(Lines(run.err).size(), 1u) << "case " << i << ":" << shown;
+         EXPECT_EQ(run.err.rfind(meter ? "gridmeter <" : "gridhunt <", 0), 0u)
+            << "case " << i << ":" << shown;
+         EXPECT_EQ(run.out, "") << "case " << i << ":" << shown;
+         EXPECT_EQ(ReadFile(dir + "/r.txt"), "kept\n") << "case " << i << ":" << shown;
+      }
+      else if (run.status == 1) {
          EXPECT_FALSE(run.err.empty()) << "case " << i << ":" << shown;
          // Only a failure while running ("cannot ...") may come after the
          // report is opened.
          if (run.err.find(": cannot ") == std::string::npos) {
             EXPECT_EQ(ReadFile(dir + "/r.txt"), "kept\n") << "case " << i << ":" << shown;
          }
+      }
+      else if (meter) {
+         // gridmeter may name the kind it judged and a multiplier short of
+         // full period, and nothing else.
+         for (const std::string& line : Lines(run.err))
+            EXPECT_TRUE(std::regex_match(line, Note)) << "case " << i << ":" << shown;
       }
       else {
          EXPECT_EQ(run.err, "") << "case " << i << ":" << shown;

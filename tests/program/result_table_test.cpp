@@ -170,8 +170,10 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
        "--above must be a merit above 0 and at most 1, not '1.5'"},
       {{"--table", "t.tsv", "--above", "nan"},
        "--above must be a merit above 0 and at most 1, not 'nan'"},
+      {{"--table", "t.tsv", "--above", "0. 5"},
+       "--above must be a merit above 0 and at most 1, not '0. 5'"},
       {{"--table", "t.tsv", "--top", "3", "--above", "0.5"}, "--top and --above exclude each other"},
-      {{"--norm", "hermite"}, "--norm must be rogers, bestlat or upper, not 'hermite'"},
+      {{"--norm", "Hermite"}, "--norm must be hermite, rogers, bestlat or upper, not 'Hermite'"},
       {{"--dims", "49"}, "--dims must be a whole number from 2 to 48, not '49'"},
       {{"--table", "r.txt", "--top", "3"}, "the table 'r.txt' cannot be the report"},
       {{"--table", "no/t.tsv", "--top", "3"},
@@ -203,6 +205,48 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
    run = Hunt(dir, {"--table", "t.tsv", "--resume", "plain.txt"});
    EXPECT_EQ(run.err, "gridhunt: the report keeps no table of results\n");
    EXPECT_FALSE(FileExists(dir + "/t.tsv"));
+}
+
+// --above takes blanks around its merit, as every integer option does.
+TEST(ResultTables, AboveTakesBlanksAroundItsMerit)
+{
+   std::string dir = MakeTempDir();
+   const Outcome plain = Searched(dir, {"--last", "3000", "--table", "t.tsv", "--above", "0.6"});
+   ASSERT_GT(Lines(plain.table).size(), 1u);
+   for (const char* blanked : {" 0.6", "0.6 ", "\t0.6\n"}) {
+      const Outcome o = Searched(dir, {"--last", "3000", "--table", "t.tsv", "--above", blanked});
+      EXPECT_EQ(o.report, plain.report) << blanked;
+      EXPECT_EQ(o.table, plain.table) << blanked;
+   }
+}
+
+// --norm hermite names the default, as the tables do up to dimension 8: the
+// reports and tables of both tools are those of no --norm.
+TEST(ResultTables, NormHermiteIsTheDefault)
+{
+   std::string dir = MakeTempDir();
+   const std::vector<std::string> search = {"--exact", "--dims", "12",    "--last", "3000",
+                                            "--table", "t.tsv",  "--top", "4"};
+   std::vector<std::string> named = search;
+   named.insert(named.begin(), {"--norm", "hermite"});
+   const Outcome standard = Searched(dir, search), hermite = Searched(dir, named);
+   EXPECT_EQ(hermite.report, standard.report);
+   EXPECT_EQ(hermite.table, standard.table);
+
+   const std::vector<std::string> meter = {"--table", "t.tsv", "r.txt", "12", "48271", "2^31-1"};
+   std::string texts[2][2];
+   for (int i = 0; i < 2; i++) {
+      std::vector<std::string> args = meter;
+      if (i)
+         args.insert(args.begin(), {"--norm", "hermite"});
+      ProgramRun run = Meter(dir, args);
+      ASSERT_EQ(run.status, 0) << run.err;
+      texts[i][0] = WithoutSeconds(ReadFile(dir + "/r.txt"), MeterReportSeconds);
+      texts[i][1] = ReadFile(dir + "/t.tsv");
+   }
+   EXPECT_EQ(texts[1][0], texts[0][0]);
+   EXPECT_EQ(texts[1][1], texts[0][1]);
+   EXPECT_EQ(texts[1][0].find("Normierung"), std::string::npos);
 }
 
 // gridmeter's table holds what its report does: every dimension, the value

@@ -85,3 +85,36 @@ TEST(FindPrimitiveRoot, IncompleteListsAndSmallModuli)
    EXPECT_EQ(FindPrimitiveRoot(ZZ(1), Factors({"2"})), 0);
    EXPECT_EQ(FindPrimitiveRoot(ZZ(-5), Factors({"2"})), 0);
 }
+
+// The primes of m - 1 of every known prime, found by trial division to 2^20
+// (the last of 2^127 - 2 is 77158673929, left over as a prime); a rest that
+// is composite is no factorization.
+TEST(TrialFactors, KnownPrimesAndCompositeRests)
+{
+   for (const KnownPrime* p : KnownPrimes) {
+      Vec<ZZ> primes;
+      ASSERT_TRUE(TrialFactors(primes, p->Modulus() - 1, 1L << 20)) << p->m;
+      EXPECT_EQ(primes, p->Primes()) << p->m;
+   }
+   struct Case {
+      ZZ n;
+      long bound;
+      bool found;
+      std::vector<const char*> primes;
+   };
+   const Case cases[] = {
+      {ZZ(1), 100, true, {}},
+      {ZZ(2), 100, true, {"2"}},
+      {ZZ(1000003), 100, true, {"1000003"}},
+      {ZZ(1000003) * 1000033, 1L << 20, true, {"1000003", "1000033"}},
+      {ZZ(1000003) * 1000033, 1000000, false, {}},
+      {ZZ(12) * 1000003 * 1000033, 1000, false, {}},
+   };
+   for (const Case& c : cases) {
+      Vec<ZZ> primes;
+      EXPECT_EQ(TrialFactors(primes, c.n, c.bound), c.found) << c.n;
+      if (c.found) {
+         EXPECT_EQ(primes, Factors(c.primes)) << c.n;
+      }
+   }
+}
