@@ -17,6 +17,13 @@ struct ReportStream {
 // same report is refused before anything is truncated.
 void OpenReport(ReportStream& report, const char* path, long keep = 0);
 
+// Whether another run holds the lock on the regular file at path, as it
+// does on its report while it runs.
+bool ReportInUse(const std::string& path);
+
+// The message of a refusal to touch such a report.
+std::string InUseMessage(const std::string& path);
+
 // Writes text and a newline.
 void ReportLine(ReportStream& report, const std::string& text);
 
