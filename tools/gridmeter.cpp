@@ -139,6 +139,8 @@ int main(int argc, char* argv[])
    std::string why;
    if (!(options.mcg ? McgGenerator(g, m, a, why) : LcgGenerator(g, m, a, why)))
       Fatal(why);
+   if (options.table && !*options.table)
+      Fatal("--table needs a file name");
    if (options.table && SameFile(options.table, args[0]))
       Fatal(std::string("the table '") + options.table + "' cannot be the report");
    if (options.table && !CanReplaceFile(options.table, why))
