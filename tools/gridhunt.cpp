@@ -100,7 +100,8 @@ int main(int argc, char* argv[])
       }
       const std::vector<const char*> shards(args.begin() + 1, args.end());
       CheckTableFile(options, args[0], shards);
-      if (!MergeReports(error, args[0], shards, MergeOptionsOf(options)))
+      if (!CheckNewReport(args[0], error) ||
+          !MergeReports(error, args[0], shards, MergeOptionsOf(options)))
          Fatal(error);
       return 0;
    }
@@ -147,6 +148,8 @@ int main(int argc, char* argv[])
       Fatal(error);
    CheckTableFile(options, args[0]);
    job.table = options.table ? options.table : "";
+   if (!CheckNewReport(args[0], error, job.jobs, job.table))
+      Fatal(error);
    job.report = args[0];
    RunHunt(job);
    return 0;
