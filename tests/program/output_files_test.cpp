@@ -56,26 +56,32 @@ Args Merge(Args options)
    return options;
 }
 
-// The program run in dir, its standard output appended by the shell to the
-// file out when one is named.  Then, as root, the program runs as nobody: a
-// fault that replaced /dev/stdout would replace the system's link.
-ProgramRun Runs(const std::string& dir, const Args& argv, const std::string& out = "")
+// The shell's command that runs argv, as nobody under root: a fault that
+// replaced a device or /dev/stdout would replace the system's.
+std::string Unprivileged(const Args& argv)
 {
-   if (out.empty())
-      return RunProgram(argv, dir);
    std::string command = "exec";
    if (geteuid() == 0)
       command += " setpriv --reuid=65534 --regid=65534 --clear-groups";
    for (const std::string& w : argv)
       command += " " + ShellWord(w);
-   return RunProgram({"/bin/bash", "-c", command + " >>" + ShellWord(out)}, dir);
+   return command;
 }
 
-// Whether Runs can run a program with its output in a file.
-bool CanRedirect(const std::string& dir)
+// The program run in dir; with a file out, unprivileged, its standard
+// output appended by the shell to out.
+ProgramRun Runs(const std::string& dir, const Args& argv, const std::string& out = "")
 {
-   // Nobody must reach the files of dir.
-   return chmod(dir.c_str(), 0755) == 0 && Runs(dir, {"/bin/true"}, "/dev/null").status == 0;
+   if (out.empty())
+      return RunProgram(argv, dir);
+   return RunProgram({"/bin/bash", "-c", Unprivileged(argv) + " >>" + ShellWord(out)}, dir);
+}
+
+// Whether Runs can run a program unprivileged in dir, which nobody may then
+// read, or also write.
+bool CanRedirect(const std::string& dir, mode_t mode = 0755)
+{
+   return chmod(dir.c_str(), mode) == 0 && Runs(dir, {"/bin/true"}, "/dev/null").status == 0;
 }
 
 // Every entry of dir and of its folders: a file's bytes, a link's text.
@@ -356,10 +362,12 @@ TEST(OutputFiles, LateFailuresKeepTheCheckpoint)
       EXPECT_EQ(Files(dir), before) << c.err;
    }
 
+   if (!CanRedirect(dir, 0777))
+      GTEST_SKIP() << "cannot run a program as nobody";
    ProgramRun run = Runs(dir, Search(Joined(top, {"t.tsv"}), "whole.txt"));
    ASSERT_EQ(run.status, 0) << run.err;
    const std::string full = ": No space left on device\n";
-   run = Runs(dir, Search(Joined(top, {"/dev/full"}), "r.txt"));
+   run = Runs(dir, Search(Joined(top, {"/dev/full"}), "r.txt"), "/dev/null");
    EXPECT_EQ(run.status, 1);
    EXPECT_EQ(run.err, "gridhunt: cannot write '/dev/full'" + full);
    EXPECT_TRUE(std::regex_match(LastLine(ReadFile(dir + "/r.txt")),
@@ -371,15 +379,13 @@ TEST(OutputFiles, LateFailuresKeepTheCheckpoint)
    EXPECT_EQ(ReadFile(dir + "/u.tsv"), ReadFile(dir + "/t.tsv"));
 
    // Another failure first: its message, and its checkpoint all the same.
-   std::string command = "exec";
-   for (const std::string& w :
-        Search({"--top", "3", "--last", "3000000", "--table", "/dev/full"}, "p.txt"))
-      command += " " + ShellWord(w);
+   const std::string command =
+      Unprivileged(Search({"--top", "3", "--last", "3000000", "--table", "/dev/full"}, "p.txt"));
    run = RunProgram({"/bin/bash", "-c", command + " | head -c1 >/dev/null"}, dir);
    EXPECT_EQ(run.err, "gridhunt: cannot write standard output: Broken pipe\n");
    EXPECT_EQ(LastLine(ReadFile(dir + "/p.txt")).rfind("checkpoint\t", 0), 0u);
 
-   run = Runs(dir, Meter({"--table", "/dev/full"}, "m.txt"));
+   run = Runs(dir, Meter({"--table", "/dev/full"}, "m.txt"), "/dev/null");
    EXPECT_EQ(run.status, 1);
    EXPECT_EQ(run.err, "gridmeter: cannot write '/dev/full'" + full);
    ASSERT_EQ(Runs(dir, Meter({}, "plain-m.txt")).status, 0);

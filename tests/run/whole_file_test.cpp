@@ -89,12 +89,19 @@ TEST(ReplaceFile, WritesTheTargetOfALink)
    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
    EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/sub"), fs::directory_iterator()), 3);
 
-   // A device is written in place.
+   // A FIFO is written in place, to its reader.
+   ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+   fs::create_symlink("fifo", dir + "/to-fifo");
+   int reader = open((dir + "/fifo").c_str(), O_RDONLY | O_NONBLOCK);
+   ASSERT_GE(reader, 0);
    std::string error;
-   EXPECT_TRUE(ReplaceFile("/dev/null", "x\n", error)) << error;
-   struct stat st;
-   ASSERT_EQ(lstat("/dev/null", &st), 0);
-   EXPECT_TRUE(S_ISCHR(st.st_mode));
+   EXPECT_TRUE(CanReplaceFile(dir + "/to-fifo", error)) << error;
+   EXPECT_TRUE(ReplaceFile(dir + "/to-fifo", "through\n", error)) << error;
+   char got[16] = {};
+   EXPECT_EQ(read(reader, got, sizeof got), 8);
+   EXPECT_EQ(std::string(got), "through\n");
+   close(reader);
+   EXPECT_EQ(fs::status(dir + "/fifo").type(), fs::file_type::fifo);
 }
 
 // Refused before a run starts, and at the write itself, with every file
