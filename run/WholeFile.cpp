@@ -112,6 +112,7 @@ bool Destine(Destination& d, const std::string& path, std::string& error)
       if (fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino) {
          d.way = Way::Stream;
          d.stream = fd;
+         break;
       }
    }
    return true;
