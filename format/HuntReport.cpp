@@ -2,8 +2,10 @@
 
 #include "lattice/Generator.h"
 #include "run/ParseNumber.h"
+#include "run/ReportStream.h"
 #include "run/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -225,4 +227,86 @@ bool ReadHuntReport(HuntReportFile& r, const std::string& path, std::string& err
       ok = false;
    }
    return ok;
+}
+
+bool UnfinishedSearch(const std::string& path, HuntSettings& settings, ZZ& through)
+{
+   settings = HuntSettings();
+   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0)
+      return false;
+   struct stat st;
+   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(fd);
+      return false;
+   }
+   // Only the first lines, the checkpoints and a summary matter; the lines
+   // are cut out of large blocks, so that a report of gigabytes reads fast.
+   long number = 0;
+   bool report = true, finished = false, checkpoint = false;
+   auto take = [&](const std::string& line) {
+      number++;
+      if (number == 1) {
+         ZZ m;
+         Vec<ZZ> factors;
+         return report = ParseEchoLine(m, factors, line);
+      }
+      const bool settingsLine = number == 2 && line.compare(0, 9, "settings\t") == 0;
+      const bool summary =
+         line.compare(0, 5, "time\t") == 0 && std::count(line.begin(), line.end(), '\t') == 4;
+      if (!settingsLine && !summary && line.compare(0, 11, "checkpoint\t") != 0)
+         return true;
+      HuntLine h = ParseHuntLine(line);
+      if (h.kind == HuntLine::Settings && settingsLine)
+         settings = h.settings;
+      if (h.kind == HuntLine::Checkpoint) {
+         checkpoint = true;
+         through = h.through;
+      }
+      return !(finished = h.kind == HuntLine::Summary);
+   };
+   std::vector<char> block(1 << 20);
+   std::string line;
+   for (bool going = true; going;) {
+      ssize_t n = read(fd, block.data(), block.size());
+      if (n < 0 && errno == EINTR)
+         continue;
+      if (n <= 0)
+         break;
+      for (const char *p = block.data(), *end = p + n; going && p < end;) {
+         const char* newline = (const char*) std::memchr(p, '\n', end - p);
+         const char* stop = newline ? newline : end;
+         if ((long) (line.size() + (stop - p)) > MaxHuntLineBytes)
+            going = report = false;   // as the reader refuses it
+         else
+            line.append(p, stop);
+         p = stop + (newline ? 1 : 0);
+         if (going && newline) {
+            going = take(line);
+            line.clear();
+         }
+      }
+   }
+   close(fd);
+   // A last line without its newline is dropped, as the reader drops it.
+   return report && !finished && checkpoint;
+}
+
+bool CheckNewReport(const std::string& path, std::string& error, long jobs,
+                    const std::string& table)
+{
+   if (ReportInUse(path)) {
+      error = InUseMessage(path);
+      return false;
+   }
+   HuntSettings s;
+   ZZ through;
+   if (!UnfinishedSearch(path, s, through))
+      return true;
+   error = "the report '" + path + "' holds an unfinished search, done through " + PositionName(s) +
+           " " + Text(through) + " of " + Text(s.first) + ".." + Text(s.last) +
+           "; continue with: gridhunt" + (jobs > 1 ? " -j " + Text(jobs) : "") +
+           (HasTable(s) ? " --table " + (table.empty() ? "FILE" : ShellWord(table)) : "") +
+           " --resume " + ShellWord(path) + ", or remove the report to start again";
+   return false;
 }

@@ -92,4 +92,18 @@ struct HuntReportFile {
 // long, or does not begin as a search report.
 bool ReadHuntReport(HuntReportFile& report, const std::string& path, std::string& error);
 
+// Whether path holds the report of a search that did not finish, one a new
+// report must not cut: a whole checkpoint line and no summary.  Then the
+// settings it records and the position its last checkpoint reached.  False
+// for a missing file, one that is not regular or not a search report, and
+// a finished search.  The file is read once, in bounded memory.
+bool UnfinishedSearch(const std::string& path, HuntSettings& settings, NTL::ZZ& through);
+
+// Refuses a new report at path where another run holds the report, or over
+// an unfinished search: false with a message that says how far the search
+// got and the command that continues it, with -j jobs and --table table (a
+// placeholder when empty) where the report keeps a table.
+bool CheckNewReport(const std::string& path, std::string& error, long jobs = 1,
+                    const std::string& table = "");
+
 #endif

@@ -18,11 +18,6 @@ namespace {
    Fatal(std::string("cannot ") + what + " report file '" + path + "': " + reason);
 }
 
-[[noreturn]] void InUse(const std::string& path)
-{
-   Fatal("the report '" + path + "' is in use by another run");
-}
-
 }   // namespace
 
 bool WriteWhole(int fd, const std::string& text)
@@ -44,6 +39,29 @@ bool WriteWhole(int fd, const std::string& text)
    return true;
 }
 
+bool ReportInUse(const std::string& path)
+{
+   // Only a regular file is opened: a device could act on being opened.
+   struct stat st;
+   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return false;
+   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0)
+      fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+   if (fd < 0)
+      return false;
+   // A shared lock conflicts only with a run's exclusive one, and is gone
+   // with the descriptor.
+   const bool used = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+   close(fd);
+   return used;
+}
+
+std::string InUseMessage(const std::string& path)
+{
+   return "the report '" + path + "' is in use by another run";
+}
+
 void OpenReport(ReportStream& report, const char* path, long keep)
 {
    report.path = path;
@@ -61,7 +79,7 @@ void OpenReport(ReportStream& report, const char* path, long keep)
       return;
    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK)
-         InUse(report.path);
+         Fatal(InUseMessage(report.path));
       FileFailure("lock", report.path, errno);
    }
    if (ftruncate(fd, keep) != 0)
@@ -72,17 +90,8 @@ void OpenReport(ReportStream& report, const char* path, long keep)
 
 void RefuseReportInUse(const std::string& path)
 {
-   // Non-blocking, so that a FIFO does not wait for a writer.
-   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-   if (fd < 0)
-      return;
-   struct stat st;
-   // A shared lock is refused exactly while a run holds its exclusive one.
-   const bool busy = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                     flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-   close(fd);
-   if (busy)
-      InUse(path);
+   if (ReportInUse(path))
+      Fatal(InUseMessage(path));
 }
 
 void ReportLine(ReportStream& report, const std::string& text)

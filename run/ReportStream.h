@@ -17,10 +17,16 @@ struct ReportStream {
 // same report is refused before anything is truncated.
 void OpenReport(ReportStream& report, const char* path, long keep = 0);
 
-// Ends the run with OpenReport's message when another run holds the lock of
-// the report at path, so that a run which reads the report first (a resume)
-// says so before anything it reads there.  A path it cannot open is left to
-// the reading.
+// Whether another run holds the lock on the regular file at path, as it
+// does on its report while it runs.
+bool ReportInUse(const std::string& path);
+
+// The message of a refusal to touch such a report.
+std::string InUseMessage(const std::string& path);
+
+// Ends the run with that message when the report at path is in use, so that
+// a run which reads the report first (a resume) says so before anything it
+// reads there.
 void RefuseReportInUse(const std::string& path);
 
 // Writes text and a newline.

@@ -6,18 +6,24 @@
 #include <string>
 
 // Replaces the contents of path by text: through a temporary file in the
-// same directory, renamed over it, for a regular file or a new one; written
-// straight to anything else that exists, such as /dev/stdout or a FIFO.
-// False with the reason.
+// same directory, renamed over it, for a regular file or a new one; a
+// symbolic link is followed, and its target replaced.  Anything else that
+// exists, such as a FIFO, /dev/null or a file reached through /proc's links
+// of open files, is written in place; a path such as /dev/stdout that names
+// the file standard output or standard error writes is written through that
+// stream.  A report that another run holds locked is refused.  False with
+// the reason.
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error);
 
-// Whether a file could be created at path, or an existing one replaced:
-// false with the reason when its directory is missing or not writable, or
-// path is a directory.
+// Whether ReplaceFile could write path: false with the reason for an empty
+// name or one too long, a directory, a report another run holds locked, a
+// file or directory that cannot be written, and a loop of links.
 bool CanReplaceFile(const std::string& path, std::string& error);
 
-// Whether two paths name the same file (by name, or by device and inode
-// when both exist).
+// Whether two paths name the same file: by device and inode when both
+// exist, else by where the file would be created once symbolic links are
+// followed (so that "./r.txt" and "r.txt" are one file before either
+// exists).
 bool SameFile(const std::string& a, const std::string& b);
 
 #endif

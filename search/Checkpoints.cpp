@@ -18,10 +18,23 @@ extern "C" void Catch(int signal)
    caught = signal;
 }
 
+// The checkpoint line, after the save; false with the reason when the save
+// failed.
+bool Checkpoint(CheckpointState& c, std::string& error)
+{
+   const bool saved = !c.save || c.save(error);
+   ReportLine(*c.report, CheckpointLine(ReportSeconds(c), c.through, c.best.position,
+                                        c.best.multiplier, c.best.merit));
+   c.written = std::chrono::steady_clock::now();
+   return saved;
+}
+
+// Before another failure's message, which a failed save must not replace.
 void WriteArmed()
 {
+   std::string ignored;
    if (armed)
-      WriteCheckpoint(*armed);
+      Checkpoint(*armed, ignored);
 }
 
 }   // namespace
@@ -65,11 +78,11 @@ void CheckpointIfDue(CheckpointState& c)
 
 void WriteCheckpoint(CheckpointState& c)
 {
-   if (c.save)
-      c.save();
-   ReportLine(*c.report, CheckpointLine(ReportSeconds(c), c.through, c.best.position,
-                                        c.best.multiplier, c.best.merit));
-   c.written = std::chrono::steady_clock::now();
+   std::string error;
+   if (Checkpoint(c, error))
+      return;
+   SetFatalCleanup(nullptr);
+   Fatal(error);
 }
 
 void CheckpointOnFatal(CheckpointState& c)

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 // Seconds of wall time between checkpoints, unless asked for fewer.
 const long DefaultCheckpointSeconds = 60;
@@ -23,8 +24,8 @@ struct CheckpointState {
    long every = DefaultCheckpointSeconds;   // seconds of wall time between checkpoints
    std::chrono::steady_clock::time_point written;
    // Saves what goes with a checkpoint, such as the table of results, just
-   // before its line is written (optional).
-   std::function<void()> save;
+   // before its line is written (optional); false with the reason.
+   std::function<bool(std::string& error)> save;
 };
 
 // SIGINT, SIGTERM and SIGHUP only set a flag, which the search reads after
@@ -44,6 +45,9 @@ void Committed(CheckpointState& c, const NTL::ZZ& through, const BestRecord& bes
 // Writes a checkpoint if the interval has passed.
 void CheckpointIfDue(CheckpointState& c);
 
+// Writes a checkpoint now.  A failed save still gets its line, from which
+// --resume rebuilds the table out of the report's entries; then the run
+// ends with the reason.
 void WriteCheckpoint(CheckpointState& c);
 
 // Makes a failure that ends the run write a checkpoint of c first.

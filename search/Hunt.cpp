@@ -52,14 +52,13 @@ void RunHunt(HuntJob& job)
       first = job.point.through + 1;
    }
    // The table is saved before each checkpoint line, so that the report
-   // never records a point the table has not reached.
+   // never records a point the table has not reached, unless the table
+   // cannot be written.
    const bool keepTable = HasTable(settings);
    if (keepTable)
-      c.save = [&] {
-         std::string error;
-         if (!ReplaceFile(job.table, TableText(table.rows, settings.dims, PositionName(settings)),
-                          error))
-            Fatal(error);
+      c.save = [&](std::string& error) {
+         return ReplaceFile(job.table, TableText(table.rows, settings.dims, PositionName(settings)),
+                            error);
       };
    Committed(c, first - 1, best);
    CheckpointOnFatal(c);
@@ -110,12 +109,18 @@ void RunHunt(HuntJob& job)
                               (keepTable ? " --table " + ShellWord(job.table) : "") +
                               " --resume " + ShellWord(job.report));
    }
+   // A table that cannot be written at the end leaves a checkpoint of the
+   // whole range, from which --resume writes the table and the summary.
    SetFatalCleanup(nullptr);
+   std::string error;
+   if (keepTable && !c.save(error)) {
+      c.save = nullptr;
+      WriteCheckpoint(c);
+      Fatal(error);
+   }
 
    // The report is complete before the console is written to, so that a
    // closed standard output cannot cost the summary.
-   if (keepTable)
-      c.save();
    long seconds = ReportSeconds(c);
    ReportLine(report, SummaryLine(seconds, best.multiplier, best.merit));
    CloseReport(report);

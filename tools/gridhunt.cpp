@@ -64,16 +64,24 @@ void help()
       ConsoleLine(line);
 }
 
-// The table of results goes to its own file, never over the report; its
-// directory is checked before anything is written.
-void CheckTableFile(const HuntOptions& options, const char* report)
+// The table of results goes to its own file, never over the report or a
+// shard, by whatever path; what can be checked of it is checked before
+// anything is written.
+void CheckTableFile(const HuntOptions& options, const char* report,
+                    const std::vector<const char*>& shards = {})
 {
    std::string error;
    if (!options.table)
       return;
-   if (SameFile(options.table, report))
-      Fatal(std::string("the table '") + options.table + "' cannot be the report");
-   if (!CanReplaceFile(options.table, error))
+   const std::string table = options.table;
+   if (table.empty())
+      Fatal("--table needs a file name");
+   if (SameFile(table, report))
+      Fatal("the table '" + table + "' cannot be the report");
+   for (const char* shard : shards)
+      if (SameFile(table, shard))
+         Fatal("the table '" + table + "' is the shard '" + shard + "'");
+   if (!CanReplaceFile(table, error))
       Fatal(error);
 }
 
@@ -99,9 +107,10 @@ int main(int argc, char* argv[])
    if (options.merge) {
       if (args.size() < 2)
          UsageFailure(Usage);
-      CheckTableFile(options, args[0]);
-      if (!MergeReports(error, args[0], std::vector<const char*>(args.begin() + 1, args.end()),
-                        MergeOptionsOf(options)))
+      const std::vector<const char*> shards(args.begin() + 1, args.end());
+      CheckTableFile(options, args[0], shards);
+      if (!CheckNewReport(args[0], error) ||
+          !MergeReports(error, args[0], shards, MergeOptionsOf(options)))
          Fatal(error);
       return 0;
    }
@@ -148,6 +157,8 @@ int main(int argc, char* argv[])
       Fatal(error);
    CheckTableFile(options, args[0]);
    job.table = options.table ? options.table : "";
+   if (!CheckNewReport(args[0], error, job.jobs, job.table))
+      Fatal(error);
    job.report = args[0];
    RunHunt(job);
    return 0;

@@ -1,6 +1,7 @@
 // gridmeter: the normalized spectral value of x(n+1) = a*x(n) + c mod m in
 // every dimension from 2 up to a chosen one, on the lattice of its kind.
 
+#include "format/HuntReport.h"
 #include "format/MeterReport.h"
 #include "format/MeterTable.h"
 #include "lattice/Generator.h"
@@ -151,9 +152,14 @@ int main(int argc, char* argv[])
    std::string why;
    if (!(options.mcg ? McgGenerator(g, m, a, why) : LcgGenerator(g, m, a, why)))
       Fatal(why);
+   if (options.table && !*options.table)
+      Fatal("--table needs a file name");
    if (options.table && SameFile(options.table, args[0]))
       Fatal(std::string("the table '") + options.table + "' cannot be the report");
    if (options.table && !CanReplaceFile(options.table, why))
+      Fatal(why);
+   // Nor is the report written over one in use or an unfinished search's.
+   if (!CheckNewReport(args[0], why))
       Fatal(why);
 
    ReportStream report;

@@ -174,3 +174,54 @@ TEST(HuntReport, ReaderKeepsTheLastWholeCheckpoint)
    EXPECT_FALSE(ReadHuntReport(r, "/dev/zero", error));
    EXPECT_EQ(error, "report '/dev/zero' is not a regular file");
 }
+
+// Only a search stopped after a checkpoint, with no summary, is unfinished:
+// a finished one, one stopped before its first checkpoint and a file that
+// is no search report may be written over.
+TEST(HuntReport, UnfinishedSearchHasACheckpointAndNoSummary)
+{
+   const std::string dir = MakeTempDir(), path = dir + "/r.txt";
+   const std::string head =
+      "23 2 11\nsettings\tfirst\t3\tlast\t22\tdims\t3\tmode\texact\ttable\ttop\t4\n";
+   const std::string checkpoint = "checkpoint\t0\tthrough\t9\tn\t1\tl\t5\t0.4\n";
+   const std::string summary = "time\t0\tl\t5\t0.4\n";
+   const struct {
+      std::string text;
+      long through;   // 0: not unfinished
+   } cases[] = {
+      {head + "time\t0\tn\t1\tl\t5\t0.4\n" + checkpoint + "time\t0\tn\t11\tl\t7\t0.5\n", 9},
+      {head + checkpoint + "checkpoint\t0\tthrough\t12\tn\t1\tl\t5\t0.4\n" + "checkpoint\t0", 12},
+      {head + checkpoint + summary, 0},
+      {head + checkpoint + summary + "checkpoint\t0\tthrough\t12\tn\t1\tl\t5\t0.4\n", 0},
+      {head + "time\t0\tn\t1\tl\t5\t0.4\n", 0},
+      {head + "checkpoint\t0\tthrough\t9\tn\t1\tl\t5\t0.4", 0},   // cut short
+      {"Modul: 23\n" + checkpoint, 0},
+      {"23 2 11\n" + std::string(MaxHuntLineBytes + 10, '7') + "\n" + checkpoint, 0},
+      {"", 0},
+   };
+   for (const auto& c : cases) {
+      std::ofstream(path, std::ios::binary) << c.text;
+      HuntSettings s;
+      ZZ through;
+      EXPECT_EQ(UnfinishedSearch(path, s, through), c.through > 0) << c.text.substr(0, 200);
+      if (c.through > 0) {
+         EXPECT_EQ(through, c.through);
+         EXPECT_EQ(s.first, 3);
+         EXPECT_EQ(s.top, 4);
+      }
+   }
+   HuntSettings s;
+   ZZ through;
+   EXPECT_FALSE(UnfinishedSearch(dir + "/none.txt", s, through));
+   EXPECT_FALSE(UnfinishedSearch(dir, s, through));
+
+   // A new report over it is refused with the command that continues it.
+   std::ofstream(path, std::ios::binary) << cases[0].text;
+   std::string error;
+   EXPECT_FALSE(CheckNewReport(path, error, 4, "my table.tsv"));
+   EXPECT_EQ(error, "the report '" + path +
+                       "' holds an unfinished search, done through exponent "
+                       "9 of 3..22; continue with: gridhunt -j 4 --table 'my table.tsv' --resume " +
+                       path + ", or remove the report to start again");
+   EXPECT_TRUE(CheckNewReport(dir + "/none.txt", error));
+}
