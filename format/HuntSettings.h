@@ -3,10 +3,11 @@
 //
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
-//            [norm rogers|bestlat|upper] [table top <N>|table above <X>]
+//            [norm rogers|bestlat|upper] [record <X>] [table top <N>|table above <X>]
 //
 // Fields are tab-separated; the line is written only when a setting is not
-// the default.
+// the default.  A line without a record has it 0, as every report had
+// before it was recorded.
 #ifndef GRID_FORMAT_HUNTSETTINGS_H
 #define GRID_FORMAT_HUNTSETTINGS_H
 
@@ -40,6 +41,9 @@ struct HuntSettings {
    // the i-th at positions (i-1) n + 1 .. i n.
    std::vector<NTL::ZZ> seeds;
    NormKind norm = NormKind::Standard;
+   // The merit the record starts at: only a candidate above it is logged or
+   // enters the table.
+   double record = 0;
    // The table of results: the top best candidates, or every one whose merit
    // is at least above; none when both are 0.
    long top = 0;

@@ -43,7 +43,8 @@ void RunHunt(HuntJob& job)
    c.every = job.checkpointSeconds;
    c.written = std::chrono::steady_clock::now();
    BestRecord best;
-   ResultTable table{settings.top, settings.above, {}};
+   best.start = settings.record;
+   ResultTable table{settings.top, settings.above, {}, settings.record};
    ZZ first = settings.first;
    if (job.resumed) {
       best = job.point.best;

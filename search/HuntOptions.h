@@ -32,6 +32,7 @@ enum HuntOption {
    Mcg,
    Sample,
    Seed,
+   Record,
    Table,
    Top,
    Above,
@@ -55,6 +56,7 @@ struct HuntOptions {
    long bits = 0;                  // the multipliers of this many bits
    bool mcg = false;               // 2^k: multiplicative generators
    NTL::ZZ sample, seed;           // draws from the range
+   double record = 0;              // the merit the record starts at
    const char* table = nullptr;    // the file of the table of results
    long top = 0;                   // its rows: the top best, or
    double above = 0;               // every candidate of at least this merit

@@ -172,7 +172,8 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
    if (!IsDefault(whole))
       ReportLine(report, SettingsLine(whole));
    BestRecord best;
-   ResultTable table{whole.top, whole.above, {}};
+   best.start = whole.record;
+   ResultTable table{whole.top, whole.above, {}, whole.record};
    for (size_t i = 0; i < order.size(); i++) {
       const Shard& s = *order[i];
       // At one position the entry comes before the improvement, as in a run.

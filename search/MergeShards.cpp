@@ -38,6 +38,8 @@ std::string Flags(const HuntSettings& s)
    std::string flags = "--dims " + Text(s.dims) + (s.exact ? " --exact" : "");
    if (s.norm != NormKind::Standard)
       flags += std::string(" --norm ") + NormName(s.norm);
+   if (s.record > 0)
+      flags += " --record " + ExactText(s.record);
    if (s.top > 0)
       flags += " --top " + Text(s.top);
    else if (s.above > 0)
@@ -47,8 +49,8 @@ std::string Flags(const HuntSettings& s)
 
 bool SameScoring(const HuntSettings& a, const HuntSettings& b)
 {
-   return a.dims == b.dims && a.exact == b.exact && a.norm == b.norm && a.top == b.top &&
-          a.above == b.above;
+   return a.dims == b.dims && a.exact == b.exact && a.norm == b.norm && a.record == b.record &&
+          a.top == b.top && a.above == b.above;
 }
 
 // Reads a shard and settles its settings; its lines are checked later.
@@ -120,6 +122,10 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
       return FailAt(error, s.file.path, h.number,
                     "entry of multiplier " + Text(a) + " does not match " + Flags(t) +
                        ", which gives merit " + ExactText(merit));
+   if (!(merit > t.record))
+      return FailAt(error, s.file.path, h.number, "entry of multiplier " + Text(a) +
+                                                     " is not above the record's start " +
+                                                     ExactText(t.record));
    return true;
 }
 
@@ -190,6 +196,9 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
                           Flags(t) + ", which gives " + Text(entry.merit));
       if (entry.merit <= last.merit)
          return FailAt(error, s.file.path, h.number, "merit does not improve on the line before");
+      if (!(entry.merit > t.record))
+         return FailAt(error, s.file.path, h.number,
+                       "merit is not above the record's start " + ExactText(t.record));
       s.logged.push_back(entry);
       last = entry;
       lastMerit = h.merit;

@@ -33,13 +33,15 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    const long last = r.lastCheckpoint;
    BestRecord logged;
    ZZ entered;   // the position of the last entry of the table
-   p.table = ResultTable{s.top, s.above, {}};
+   p.table = ResultTable{s.top, s.above, {}, s.record};
+   p.best.start = s.record;
    for (long i = 0; i < last; i++) {
       const HuntLine& h = r.lines[i];
       if (h.kind == HuntLine::Unknown)
          return refuse(h.number, "damaged before the last checkpoint: cannot parse line");
       if (h.kind == HuntLine::Entry) {
-         if (!HasTable(s) || (long) h.row.values.size() != s.dims - 1)
+         if (!HasTable(s) || (long) h.row.values.size() != s.dims - 1 ||
+             !(h.row.merit > s.record))
             return refuse(h.number, "damaged before the last checkpoint: an entry its "
                                     "settings cannot have");
          if (h.row.position <= entered)
@@ -77,7 +79,7 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    ZZ a;
    double merit;
    if (!CandidateAt(a, p.setup, p.settings, c.position) || a != c.multiplier ||
-       !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit)
+       !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit || !(merit > s.record))
       return refuse(c.number, "checkpoint's best does not match its settings");
    p.best.position = c.position;
    p.best.multiplier = c.multiplier;
