@@ -7,14 +7,14 @@ using namespace NTL;
 
 namespace {
 
-// A real of the line above low and below high.
-bool RealField(double& x, const std::string& text, double low, double high)
+// A real of the line above low and below high, or equal to high too.
+bool RealField(double& x, const std::string& text, double low, double high, bool toHigh = false)
 {
-   return ParseReal(x, text.c_str()) && x > low && x < high;
+   return ParseReal(x, text.c_str()) && x > low && (x < high || (toHigh && x == high));
 }
 
 // The optional fields after the space's: a normalization, the record's
-// start, then a table.
+// start, the log step, then a table.
 bool ParseScoring(HuntSettings& s, const std::vector<std::string>& f, size_t i)
 {
    if (i + 1 < f.size() && f[i] == "norm") {
@@ -26,6 +26,11 @@ bool ParseScoring(HuntSettings& s, const std::vector<std::string>& f, size_t i)
       if (!RealField(s.record, f[i + 1], 0, 1))
          return false;
       i += 2;
+   }
+   if (i + 2 < f.size() && f[i] == "log") {
+      if (f[i + 1] != "step" || !RealField(s.logStep, f[i + 2], 0, 1, true))
+         return false;
+      i += 3;
    }
    if (i + 2 < f.size() && f[i] == "table") {
       ZZ n;
@@ -49,7 +54,7 @@ bool operator==(const HuntSettings& a, const HuntSettings& b)
    return a.first == b.first && a.last == b.last && a.dims == b.dims && a.exact == b.exact &&
           a.space == b.space && a.min == b.min && a.max == b.max && a.mcg == b.mcg &&
           a.seeds == b.seeds && a.norm == b.norm && a.record == b.record &&
-          a.top == b.top && a.above == b.above;
+          a.logStep == b.logStep && a.top == b.top && a.above == b.above;
 }
 
 const char* PositionName(const HuntSettings& s)
@@ -79,6 +84,8 @@ std::string SettingsLine(const HuntSettings& s)
       line += std::string("\tnorm\t") + NormName(s.norm);
    if (s.record > 0)
       line += "\trecord\t" + ExactText(s.record);
+   if (s.logStep > 0)
+      line += "\tlog\tstep\t" + ExactText(s.logStep);
    if (s.top > 0)
       line += "\ttable\ttop\t" + Text(s.top);
    else if (s.above > 0)

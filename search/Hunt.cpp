@@ -78,9 +78,22 @@ void RunHunt(HuntJob& job)
    if (settings.space != HuntSpace::Exponents)
       live.unit = settings.space == HuntSpace::Range ? "multipliers" : "draws";
    StartLiveProgress(live, plan.last - plan.first + 1);
+   // With a log step, an improvement that stays below the next multiple of
+   // the step waits: the best is logged last if no later one was.
+   double logged = RecordBound(best);
+   bool waiting = job.resumed && job.point.waiting;
+   long waitingSeconds = job.point.seconds;
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {
-      ReportLine(report, ImprovementLine(ReportSeconds(c), b.position, b.multiplier, b.merit));
+      if (RaisesLevel(b.merit, logged, settings.logStep)) {
+         ReportLine(report, ImprovementLine(ReportSeconds(c), b.position, b.multiplier, b.merit));
+         logged = b.merit;
+         waiting = false;
+      }
+      else {
+         waiting = true;
+         waitingSeconds = ReportSeconds(c);
+      }
       // In the commit, every position up to a survivor is settled.
       Committed(c, b.position, b);
    };
@@ -112,6 +125,8 @@ void RunHunt(HuntJob& job)
                               " --resume " + ShellWord(job.report));
    }
    SetFatalCleanup(nullptr);
+   if (waiting)
+      ReportLine(report, ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
 
    // The report is complete before the console is written to, so that a
    // closed standard output cannot cost the summary.

@@ -43,6 +43,9 @@ constexpr HuntEntries Entries()
    t[Seed] = {"seed", 0, "S", "1", "the seed of the draws, 0 .. 2^64-1"};
    t[Record] = {"record", 0, "X", nullptr,
                 "start the record at merit X, 0 <= X < 1: log and keep only merits above X"};
+   t[LogStep] = {"log-step", 0, "X", nullptr,
+                 "log by steps of merit X, 0 <= X <= 1, and the best last (default 0.0001 for "
+                 "a range, 0 otherwise)"};
    t[Table] = {"table", 0, "FILE", nullptr,
                "write a table of results to FILE (with --top or --above)"};
    t[Top] = {"top", 0, "N", nullptr, "the table holds the N best candidates"};
@@ -158,6 +161,12 @@ bool Take(void* target, int option, const char* value, std::string& error)
          return false;
       }
       return true;
+   case LogStep:
+      if (!ParseReal(o.logStep, value) || !(o.logStep >= 0 && o.logStep <= 1)) {
+         error = std::string("--log-step must be a merit from 0 to 1, not '") + value + "'";
+         return false;
+      }
+      return true;
    case Exact:
       o.exact = true;
       return true;
@@ -190,9 +199,10 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    // What does not apply is refused rather than ignored.
    const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
                                      Bits, Mcg,    Sample,     Seed};
-   const HuntOption fromShards[] = {Norm, Record, Top, Above};
-   const HuntOption notForResume[] = {First, Last, Dims, Exact,  Norm, MinMultiplier, MaxMultiplier,
-                                      Bits,  Mcg,  Sample, Seed, Record, Top, Above, Merge};
+   const HuntOption fromShards[] = {Norm, Record, LogStep, Top, Above};
+   const HuntOption notForResume[] = {First,  Last,    Dims, Exact, Norm, MinMultiplier,
+                                      MaxMultiplier, Bits, Mcg, Sample, Seed, Record,
+                                      LogStep, Top, Above, Merge};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
@@ -269,6 +279,9 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    }
    if (s.space == HuntSpace::Sample)
       s.seeds = {o.seed};
+   s.logStep = o.given[LogStep]                 ? o.logStep
+               : s.space == HuntSpace::Range ? DefaultRangeLogStep
+                                             : 0;
    if (!PrepareHunt(setup, m, factors, s, error))
       return false;
    const ZZ size = SpaceSize(setup, s);

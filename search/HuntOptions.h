@@ -33,6 +33,7 @@ enum HuntOption {
    Sample,
    Seed,
    Record,
+   LogStep,
    Table,
    Top,
    Above,
@@ -57,6 +58,7 @@ struct HuntOptions {
    bool mcg = false;               // 2^k: multiplicative generators
    NTL::ZZ sample, seed;           // draws from the range
    double record = 0;              // the merit the record starts at
+   double logStep = 0;             // improvements logged at once by steps of this
    const char* table = nullptr;    // the file of the table of results
    long top = 0;                   // its rows: the top best, or
    double above = 0;               // every candidate of at least this merit

@@ -7,6 +7,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <cmath>
 #include <vector>
 
 // The best multiplier so far, at its position (the exponent e of g^e, the
@@ -37,6 +38,17 @@ inline bool OfferCandidate(BestRecord& best, const NTL::ZZ& position, const NTL:
 inline double RecordBound(const BestRecord& best)
 {
    return best.merit > best.start ? best.merit : best.start;
+}
+
+// Whether an improvement to merit goes to the log at once, logged being the
+// merit of the last one logged (the record's start before the first): with a
+// step above 0 only when it reaches a higher multiple of the step, so that
+// at most 1/step + 1 lines are logged; otherwise always.  Every improvement
+// that does so for a union of disjoint ranges does so in its own range,
+// since its record there is no higher, so shards merge.
+inline bool RaisesLevel(double merit, double logged, double step)
+{
+   return step > 0 ? std::floor(merit / step) > std::floor(logged / step) : merit > logged;
 }
 
 // The candidates a search keeps beside its best: the top best (ties to the

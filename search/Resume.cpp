@@ -69,7 +69,9 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
       return refuse(c.number, "checkpoint outside the range of the search");
    if (entered > c.through)
       return refuse(c.number, "checkpoint before an entry of the table that precedes it");
-   if (c.position != logged.position || c.multiplier != logged.multiplier)
+   // With a log step, the best may follow the last improvement logged.
+   p.waiting = c.position != logged.position || c.multiplier != logged.multiplier;
+   if (p.waiting && !(s.logStep > 0 && c.position > logged.position))
       return refuse(c.number, "checkpoint does not name the last improvement");
    p.through = c.through;
    p.seconds = c.seconds;
@@ -81,6 +83,12 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    if (!CandidateAt(a, p.setup, p.settings, c.position) || a != c.multiplier ||
        !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit || !(merit > s.record))
       return refuse(c.number, "checkpoint's best does not match its settings");
+   double before = s.record;
+   if (p.waiting && ((!IsZero(logged.position) && !MeritOf(before, p.setup, p.settings,
+                                                             logged.multiplier)) ||
+                     !(merit > before) || RaisesLevel(merit, before, s.logStep)))
+      return refuse(c.number, "checkpoint's best is not within the log step of the last "
+                              "improvement");
    p.best.position = c.position;
    p.best.multiplier = c.multiplier;
    p.best.merit = merit;
