@@ -415,29 +415,61 @@ TEST(GridhuntRanges, RecordAndLogStepResumeAndMerge)
          wait = &every[i];
    }
    ASSERT_TRUE(wait);
-   // The lines of the run up to a position, then a checkpoint through it.
+   // The lines of a report up to a position (the waiting last one left
+   // out), then a checkpoint.
    const std::vector<std::string> lines = Lines(ReadFile(dir + "/whole.txt"));
-   auto cut = [&](long through, const std::string& best) {
-      std::string text = lines[0] + "\n" + lines[1] + "\n";
+   const std::vector<std::string> everyLines = Lines(ReadFile(dir + "/every.txt"));
+   auto cut = [&](const std::vector<std::string>& from, long keep, bool waitingLast,
+                  long through, const std::string& best) {
+      std::string text = from[0] + "\n" + from[1] + "\n";
       const std::regex at("(time\t[0-9]+\tn|entry)\t([0-9]+)\t.*");
-      for (size_t i = 2; i < lines.size(); i++) {
+      for (size_t i = 2; i + (waitingLast ? 2 : 0) < from.size(); i++) {
          std::smatch f;
-         if (!std::regex_match(lines[i], f, at) || std::stol(f[2]) > through)
+         if (!std::regex_match(from[i], f, at) || std::stol(f[2]) > keep)
             break;
-         text += lines[i] + "\n";
+         text += from[i] + "\n";
       }
-      std::ofstream(dir + "/cut.txt") << text << "checkpoint\t0\tthrough\t" << through << "\t"
-                                      << best << "\n";
+      std::ofstream(dir + "/cut.txt")
+         << text << "checkpoint\t0\tthrough\t" << through << "\t" << best << "\n";
    };
-   const long first = std::stol(logged[0].position);
-   for (const auto& [through, best] :
-        {std::pair<long, std::string>(first - 1, "n\t0\tl\t0\t0"),
-         {std::stol(wait->position),
-          "n\t" + wait->position + "\tl\t" + wait->multiplier + "\t" + wait->merit}}) {
-      cut(through, best);
-      Succeed(dir, {"-j", "2", "--table", "c.tsv", "--resume", "cut.txt"});
-      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), whole) << best;
-      EXPECT_EQ(ReadFile(dir + "/c.tsv"), table) << best;
+   auto named = [](const Improvement& i) {
+      return "n\t" + i.position + "\tl\t" + i.multiplier + "\t" + i.merit;
+   };
+   // The search's best waits for the end, a step above 0.4653.
+   const Improvement& last = logged.back();
+   ASSERT_EQ(std::floor(std::stod(last.merit) * 1e4), 4653);
+   ASSERT_EQ(std::floor(std::stod(logged[logged.size() - 2].merit) * 1e4), 4653);
+   const long first = std::stol(logged[0].position), waits = std::stol(wait->position);
+   struct Resumed {
+      const std::vector<std::string>& from;
+      long keep;
+      bool waitingLast;
+      long through;
+      std::string best, err;   // err empty: resumes into the whole run
+   };
+   const Resumed resumed[] = {
+      {lines, 0, false, first - 10, "n\t0\tl\t0\t0", ""},
+      {lines, waits, false, waits, named(*wait), ""},
+      {lines, 30000, true, 30000, named(last), ""},
+      {everyLines, waits - 1, false, waits, named(*wait),
+       "checkpoint does not name the last improvement"},
+      {lines, std::stol(logged[5].position) - 1, false, std::stol(logged[5].position),
+       named(logged[5]), "checkpoint's best is not within the log step of the last improvement"},
+   };
+   for (const Resumed& r : resumed) {
+      cut(r.from, r.keep, r.waitingLast, r.through, r.best);
+      const std::string before = ReadFile(dir + "/cut.txt");
+      ProgramRun run = Hunt(dir, {"-j", "2", "--table", "c.tsv", "--resume", "cut.txt"});
+      if (!r.err.empty()) {
+         EXPECT_EQ(run.status, 1) << r.err;
+         EXPECT_EQ(run.err, "gridhunt: cut.txt:" + std::to_string(Lines(before).size()) + ": " +
+                               r.err + "\n");
+         EXPECT_EQ(ReadFile(dir + "/cut.txt"), before);
+         continue;
+      }
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), whole) << r.best;
+      EXPECT_EQ(ReadFile(dir + "/c.tsv"), table) << r.best;
    }
 
    // The best that waited, logged in the middle; every improvement logged
