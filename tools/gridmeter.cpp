@@ -20,12 +20,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 using namespace NTL;
 
 namespace {
 
-enum { Exact, Mcg, Norm, Table, Help, Version, MeterOptionCount };
+enum { Exact, Mcg, Norm, Merits, Table, NameRows, Help, Version, MeterOptionCount };
 
 using MeterEntries = std::array<OptionEntry, MeterOptionCount>;
 
@@ -39,7 +40,11 @@ constexpr MeterEntries Entries()
              "multiplicative generator mod 2^k: the lattice of 2^(k-2)"};
    t[Norm] = {"norm", 0, "NAME", nullptr,
               "normalize by rogers, bestlat or upper (default: densest lattices to 8, Rogers above)"};
+   t[Merits] = {"merits", 0, nullptr, nullptr,
+                "print the figures of merit M_T and H_T, T = 2..dim, on standard output"};
    t[Table] = {"table", 0, "FILE", nullptr, "also write t, squared length, value and norm to FILE"};
+   t[NameRows] = {"name-rows", 0, nullptr, nullptr,
+                  "each row of the table also names its generator: lcg or mcg, modul, mult"};
    t[Help] = {"help", 'h', nullptr, nullptr, "show this text"};
    t[Version] = {"version", 0, nullptr, nullptr, "show the version"};
    return t;
@@ -52,7 +57,7 @@ static_assert(EveryOptionHasItsEntry(MeterEntryTable), "an option of the enum ha
 const std::vector<OptionEntry> Options(MeterEntryTable.begin(), MeterEntryTable.end());
 
 struct MeterOptions {
-   bool exact = false, mcg = false, help = false, version = false;
+   bool exact = false, mcg = false, merits = false, nameRows = false, help = false, version = false;
    NormKind norm = NormKind::Standard;
    const char* table = nullptr;
 };
@@ -70,7 +75,12 @@ bool Take(void* target, int option, const char* value, std::string& error)
       o.table = value;
       return true;
    }
-   bool& flag = option == Exact ? o.exact : option == Mcg ? o.mcg : option == Help ? o.help : o.version;
+   bool& flag = option == Exact      ? o.exact
+                : option == Mcg      ? o.mcg
+                : option == Merits   ? o.merits
+                : option == NameRows ? o.nameRows
+                : option == Help     ? o.help
+                                     : o.version;
    flag = true;
    return true;
 }
@@ -119,6 +129,8 @@ int main(int argc, char* argv[])
    }
    if (argc - first > 4)
       Fatal(std::string("unexpected argument '") + args[4] + "' (options come first)\n" + Usage);
+   if (options.nameRows && !options.table)
+      Fatal("--name-rows needs --table FILE");
 
    // Every argument is checked before the report is opened, so that a
    // refused run leaves an existing report as it was.
@@ -153,7 +165,11 @@ int main(int argc, char* argv[])
 
    NormTable norm;
    MeterNormTable(norm, g.modulus, options.norm, std::max(2L, dim));
-   std::string table = std::string(MeterTableHeader) + "\n";
+   // The rows name the generator as the report does, by m and a as given.
+   const std::string named = options.nameRows ? MeterTableGenerator(options.mcg, m, a) : "";
+   std::string table = std::string(MeterTableHeader) +
+                       (options.nameRows ? MeterTableGeneratorColumns : "") + "\n";
+   std::vector<DimensionValue> profile;
    static ProfileSeries series;   // too large for the stack
    StartProfile(series, g, norm, options.exact);
    for (long t = 2; t <= dim; t++) {
@@ -161,7 +177,9 @@ int main(int argc, char* argv[])
       if (NextDimensionValue(v, series) != ShortestVerdict::Above)
          Fatal("cannot compute the shortest vector of dimension " + Text(t));
       ReportLine(report, MeterValueLine(v));
-      table += MeterTableRow(v) + "\n";
+      table += MeterTableRow(v) + named + "\n";
+      if (options.merits)
+         profile.push_back(v);
    }
 
    // The report is complete before the console is written to, so that a
@@ -172,6 +190,8 @@ int main(int argc, char* argv[])
    CloseReport(report);
    if (options.table && !ReplaceFile(options.table, table, why))
       Fatal(why);
+   for (const std::string& line : MeterMeritLines(profile))
+      ConsoleLine(line);
    ConsoleLine("total time elapsed\t" + Text(seconds));
    return 0;
 }
