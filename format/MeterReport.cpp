@@ -93,8 +93,9 @@ std::vector<std::string> MeterMeritLines(const std::vector<DimensionValue>& prof
       weights += 1 / conv<RR>(v.t - 1);
       merits.push_back("M_" + t + "\t" +
                        (normal ? ExactText(merit) : ScientificText(realMerit, 17)));
-      harmonics.push_back("H_" + t + "\t" + (normal ? ExactText(HarmonicScore(values))
-                                                     : ScientificText(sum / weights, 17)));
+      harmonics.push_back(
+         "H_" + t + "\t" +
+         (normal ? ExactText(HarmonicScore(values)) : ScientificText(sum / weights, 17)));
    }
    merits.insert(merits.end(), harmonics.begin(), harmonics.end());
    return merits;

@@ -126,7 +126,8 @@ void RunHunt(HuntJob& job)
    }
    SetFatalCleanup(nullptr);
    if (waiting)
-      ReportLine(report, ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
+      ReportLine(report,
+                 ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
 
    // The report is complete before the console is written to, so that a
    // closed standard output cannot cost the summary.

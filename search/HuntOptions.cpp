@@ -200,9 +200,9 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
                                      Bits, Mcg,    Sample,     Seed};
    const HuntOption fromShards[] = {Norm, Record, LogStep, Top, Above};
-   const HuntOption notForResume[] = {First,  Last,    Dims, Exact, Norm, MinMultiplier,
-                                      MaxMultiplier, Bits, Mcg, Sample, Seed, Record,
-                                      LogStep, Top, Above, Merge};
+   const HuntOption notForResume[] = {First,         Last, Dims,  Exact,  Norm, MinMultiplier,
+                                      MaxMultiplier, Bits, Mcg,   Sample, Seed, Record,
+                                      LogStep,       Top,  Above, Merge};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
@@ -279,9 +279,7 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    }
    if (s.space == HuntSpace::Sample)
       s.seeds = {o.seed};
-   s.logStep = o.given[LogStep]                 ? o.logStep
-               : s.space == HuntSpace::Range ? DefaultRangeLogStep
-                                             : 0;
+   s.logStep = o.given[LogStep] ? o.logStep : s.space == HuntSpace::Range ? DefaultRangeLogStep : 0;
    if (!PrepareHunt(setup, m, factors, s, error))
       return false;
    const ZZ size = SpaceSize(setup, s);

@@ -126,9 +126,9 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
                     "entry of multiplier " + Text(a) + " does not match " + Flags(t) +
                        ", which gives merit " + ExactText(merit));
    if (!(merit > t.record))
-      return FailAt(error, s.file.path, h.number, "entry of multiplier " + Text(a) +
-                                                     " is not above the record's start " +
-                                                     ExactText(t.record));
+      return FailAt(error, s.file.path, h.number,
+                    "entry of multiplier " + Text(a) + " is not above the record's start " +
+                       ExactText(t.record));
    return true;
 }
 

@@ -40,8 +40,7 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
       if (h.kind == HuntLine::Unknown)
          return refuse(h.number, "damaged before the last checkpoint: cannot parse line");
       if (h.kind == HuntLine::Entry) {
-         if (!HasTable(s) || (long) h.row.values.size() != s.dims - 1 ||
-             !(h.row.merit > s.record))
+         if (!HasTable(s) || (long) h.row.values.size() != s.dims - 1 || !(h.row.merit > s.record))
             return refuse(h.number, "damaged before the last checkpoint: an entry its "
                                     "settings cannot have");
          if (h.row.position <= entered)
@@ -84,9 +83,9 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
        !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit || !(merit > s.record))
       return refuse(c.number, "checkpoint's best does not match its settings");
    double before = s.record;
-   if (p.waiting && ((!IsZero(logged.position) && !MeritOf(before, p.setup, p.settings,
-                                                             logged.multiplier)) ||
-                     !(merit > before) || RaisesLevel(merit, before, s.logStep)))
+   if (p.waiting &&
+       ((!IsZero(logged.position) && !MeritOf(before, p.setup, p.settings, logged.multiplier)) ||
+        !(merit > before) || RaisesLevel(merit, before, s.logStep)))
       return refuse(c.number, "checkpoint's best is not within the log step of the last "
                               "improvement");
    p.best.position = c.position;

@@ -167,8 +167,8 @@ int main(int argc, char* argv[])
    MeterNormTable(norm, g.modulus, options.norm, std::max(2L, dim));
    // The rows name the generator as the report does, by m and a as given.
    const std::string named = options.nameRows ? MeterTableGenerator(options.mcg, m, a) : "";
-   std::string table = std::string(MeterTableHeader) +
-                       (options.nameRows ? MeterTableGeneratorColumns : "") + "\n";
+   std::string table =
+      std::string(MeterTableHeader) + (options.nameRows ? MeterTableGeneratorColumns : "") + "\n";
    std::vector<DimensionValue> profile;
    static ProfileSeries series;   // too large for the stack
    StartProfile(series, g, norm, options.exact);

@@ -153,9 +153,9 @@ TEST(HuntReport, RecordStartRoundTrips)
    ASSERT_EQ(h.kind, HuntLine::Settings);
    EXPECT_EQ(h.settings.record, 0);
    const std::string head = "settings\tfirst\t1\tlast\t9\tdims\t8\tmode\texact\t";
-   for (const char* bad : {"record\t0", "record\t1", "record\t-0.5", "record\t0.5x", "record",
-                           "record\t0.5\tnorm\trogers", "table\ttop\t3\trecord\t0.5",
-                           "record\t0.5\trecord\t0.6"})
+   for (const char* bad :
+        {"record\t0", "record\t1", "record\t-0.5", "record\t0.5x", "record",
+         "record\t0.5\tnorm\trogers", "table\ttop\t3\trecord\t0.5", "record\t0.5\trecord\t0.6"})
       EXPECT_EQ(ParseHuntLine(head + bad).kind, HuntLine::Unknown) << bad;
 }
 

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -359,8 +359,8 @@ TEST(GridhuntRanges, RecordAndLogStepPickTheRecordsHistory)
       for (const Candidate& x : all)
          best = std::max(best, x.merit);
       if (c.step > 0)
-         EXPECT_LE(want.size() - 3,
-                   std::floor(best / c.step) - std::floor(c.start / c.step) + 1) << c.settings;
+         EXPECT_LE(want.size() - 3, std::floor(best / c.step) - std::floor(c.start / c.step) + 1)
+            << c.settings;
    }
 }
 
@@ -371,8 +371,8 @@ TEST(GridhuntRanges, RecordAndLogStepPickTheRecordsHistory)
 TEST(GridhuntRanges, RecordAndLogStepResumeAndMerge)
 {
    const std::string dir = MakeTempDir();
-   const std::vector<std::string> scoring = {"--bits",  "32", "--record", "0.3", "--table",
-                                             "t.tsv",   "--top", "3"};
+   const std::vector<std::string> scoring = {"--bits",  "32",    "--record", "0.3",
+                                             "--table", "t.tsv", "--top",    "3"};
    auto search = [&](std::vector<std::string> options, const std::string& report) {
       options.insert(options.begin(), scoring.begin(), scoring.end());
       options.push_back(report);
@@ -394,7 +394,8 @@ TEST(GridhuntRanges, RecordAndLogStepResumeAndMerge)
 
    Succeed(dir, {"--bits", "32", "--record", "0.3", "--log-step", "0", "--last", "30000",
                  "every.txt", "2^64"});
-   const std::vector<Improvement> every = Improvements(ComparableHuntReport(ReadFile(dir + "/every.txt")));
+   const std::vector<Improvement> every =
+      Improvements(ComparableHuntReport(ReadFile(dir + "/every.txt")));
    ASSERT_GT(every.size(), logged.size() + 10);
 
    search({"--last", "10000", "-j", "3"}, "shard-1.txt");
@@ -419,8 +420,8 @@ TEST(GridhuntRanges, RecordAndLogStepResumeAndMerge)
    // out), then a checkpoint.
    const std::vector<std::string> lines = Lines(ReadFile(dir + "/whole.txt"));
    const std::vector<std::string> everyLines = Lines(ReadFile(dir + "/every.txt"));
-   auto cut = [&](const std::vector<std::string>& from, long keep, bool waitingLast,
-                  long through, const std::string& best) {
+   auto cut = [&](const std::vector<std::string>& from, long keep, bool waitingLast, long through,
+                  const std::string& best) {
       std::string text = from[0] + "\n" + from[1] + "\n";
       const std::regex at("(time\t[0-9]+\tn|entry)\t([0-9]+)\t.*");
       for (size_t i = 2; i + (waitingLast ? 2 : 0) < from.size(); i++) {

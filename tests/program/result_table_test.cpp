@@ -288,8 +288,8 @@ TEST(ResultTables, GridmeterMeritsAgainstItsTableAndGridhunt)
       {{"--exact"}, "32", "2891336453", "2^32", {{8, 0.75466}, {16, 0.56806}, {32, 0.56806}}},
       {{"--exact", "--mcg"}, "8", "0x93d765dd", "2^32", {{8, 0.74696}}},
       {{}, "12", "16807", "2^31-1", {}},
-      {{"--exact"}, "6", "1", "2", {}},   // D_3 and D_4, the densest lattices
-      {{}, "3", "3^700", "2^4500+1", {}},                 // values below doubles
+      {{"--exact"}, "6", "1", "2", {}},     // D_3 and D_4, the densest lattices
+      {{}, "3", "3^700", "2^4500+1", {}},   // values below doubles
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
@@ -336,7 +336,8 @@ TEST(ResultTables, GridmeterMeritsAgainstItsTableAndGridhunt)
              0);
    const std::vector<std::string> hunted = Lines(ReadFile(dir + "/sv.tsv"));
    ASSERT_EQ(hunted.size(), 2u);
-   ProgramRun meter = Meter(dir, {"--exact", "--mcg", "--merits", "r.txt", "8", "0x93d765dd", "2^32"});
+   ProgramRun meter =
+      Meter(dir, {"--exact", "--mcg", "--merits", "r.txt", "8", "0x93d765dd", "2^32"});
    const std::vector<std::string> out = Lines(meter.out);
    ASSERT_EQ(out.size(), 15u);
    // The two tools normalize by factors computed apart, equal to about 15
@@ -348,15 +349,20 @@ TEST(ResultTables, GridmeterMeritsAgainstItsTableAndGridhunt)
    EXPECT_EQ(out[13].substr(0, 4), "H_8\t");
 
    // Named rows: two generators' tables concatenate, each row naming its own.
-   ASSERT_EQ(Meter(dir, {"--name-rows", "--table", "a.tsv", "a.txt", "4", "16807", "2^31-1"}).status, 0);
-   ASSERT_EQ(Meter(dir, {"--mcg", "--table", "b.tsv", "--name-rows", "b.txt", "3", "-3", "2^32"}).status, 0);
+   ASSERT_EQ(
+      Meter(dir, {"--name-rows", "--table", "a.tsv", "a.txt", "4", "16807", "2^31-1"}).status, 0);
+   ASSERT_EQ(
+      Meter(dir, {"--mcg", "--table", "b.tsv", "--name-rows", "b.txt", "3", "-3", "2^32"}).status,
+      0);
    std::vector<std::string> both = Lines(ReadFile(dir + "/a.tsv"));
    const std::vector<std::string> b = Lines(ReadFile(dir + "/b.tsv"));
    EXPECT_EQ(both[0], std::string(MeterTableHeader) + "\tgenerator\tmodulus\tmultiplier");
    EXPECT_EQ(b[0], both[0]);
    both.insert(both.end(), b.begin() + 1, b.end());
-   const char* const named[][4] = {{"2", "lcg", "2147483647", "16807"}, {"3", "lcg", "2147483647", "16807"},
-                                   {"4", "lcg", "2147483647", "16807"}, {"2", "mcg", "4294967296", "-3"},
+   const char* const named[][4] = {{"2", "lcg", "2147483647", "16807"},
+                                   {"3", "lcg", "2147483647", "16807"},
+                                   {"4", "lcg", "2147483647", "16807"},
+                                   {"2", "mcg", "4294967296", "-3"},
                                    {"3", "mcg", "4294967296", "-3"}};
    ASSERT_EQ(both.size(), 6u);
    for (int i = 0; i < 5; i++) {
