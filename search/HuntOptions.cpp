@@ -44,8 +44,8 @@ constexpr HuntEntries Entries()
    t[Record] = {"record", 0, "X", nullptr,
                 "start the record at merit X, 0 <= X < 1: log and keep only merits above X"};
    t[LogStep] = {"log-step", 0, "X", nullptr,
-                 "log by steps of merit X, 0 <= X <= 1, and the best last (default 0.0001 for "
-                 "a range, 0 otherwise)"};
+                 "log by steps of merit X (0..1), the best last (default 0.0001 for a range, "
+                 "else 0)"};
    t[Table] = {"table", 0, "FILE", nullptr,
                "write a table of results to FILE (with --top or --above)"};
    t[Top] = {"top", 0, "N", nullptr, "the table holds the N best candidates"};
