@@ -3,10 +3,13 @@
 //   m p1 p2 ...                                   the modulus and the listed primes (2^k alone)
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
-//            [norm rogers|bestlat|upper] [table top <N>|table above <X>]
+//            [norm rogers|bestlat|upper] [record <X>] [log step <X>]
+//            [table top <N>|table above <X>]
 //                                                 only when they are not the defaults; the
 //                                                 seeds for a sample only, one per shard merged
-//   time <s> n <e> l <a> <merit>                  an improvement
+//   time <s> n <e> l <a> <merit>                  an improvement; with a log step, one that
+//                                                 reaches a higher multiple of it, and the
+//                                                 best last if none did after it
 //   entry <e> <a> <merit> <f2> ... <fT>           a candidate entering the table of results,
 //                                                 its reals in the fewest digits that read back
 //   checkpoint <s> through <E> n <e> l <a> <merit>

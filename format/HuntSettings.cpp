@@ -7,13 +7,30 @@ using namespace NTL;
 
 namespace {
 
-// The optional fields after the space's: a normalization, then a table.
+// A real of the line above low and below high, or equal to high too.
+bool RealField(double& x, const std::string& text, double low, double high, bool toHigh = false)
+{
+   return ParseReal(x, text.c_str()) && x > low && (x < high || (toHigh && x == high));
+}
+
+// The optional fields after the space's: a normalization, the record's
+// start, the log step, then a table.
 bool ParseScoring(HuntSettings& s, const std::vector<std::string>& f, size_t i)
 {
    if (i + 1 < f.size() && f[i] == "norm") {
       if (!NormByName(s.norm, f[i + 1]))
          return false;
       i += 2;
+   }
+   if (i + 1 < f.size() && f[i] == "record") {
+      if (!RealField(s.record, f[i + 1], 0, 1))
+         return false;
+      i += 2;
+   }
+   if (i + 2 < f.size() && f[i] == "log") {
+      if (f[i + 1] != "step" || !RealField(s.logStep, f[i + 2], 0, 1, true))
+         return false;
+      i += 3;
    }
    if (i + 2 < f.size() && f[i] == "table") {
       ZZ n;
@@ -36,7 +53,8 @@ bool operator==(const HuntSettings& a, const HuntSettings& b)
 {
    return a.first == b.first && a.last == b.last && a.dims == b.dims && a.exact == b.exact &&
           a.space == b.space && a.min == b.min && a.max == b.max && a.mcg == b.mcg &&
-          a.seeds == b.seeds && a.norm == b.norm && a.top == b.top && a.above == b.above;
+          a.seeds == b.seeds && a.norm == b.norm && a.record == b.record &&
+          a.logStep == b.logStep && a.top == b.top && a.above == b.above;
 }
 
 const char* PositionName(const HuntSettings& s)
@@ -64,6 +82,10 @@ std::string SettingsLine(const HuntSettings& s)
    }
    if (s.norm != NormKind::Standard)
       line += std::string("\tnorm\t") + NormName(s.norm);
+   if (s.record > 0)
+      line += "\trecord\t" + ExactText(s.record);
+   if (s.logStep > 0)
+      line += "\tlog\tstep\t" + ExactText(s.logStep);
    if (s.top > 0)
       line += "\ttable\ttop\t" + Text(s.top);
    else if (s.above > 0)

@@ -3,10 +3,12 @@
 //
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
-//            [norm rogers|bestlat|upper] [table top <N>|table above <X>]
+//            [norm rogers|bestlat|upper] [record <X>] [log step <X>]
+//            [table top <N>|table above <X>]
 //
 // Fields are tab-separated; the line is written only when a setting is not
-// the default.
+// the default.  A line without a record or a log step has them 0, as
+// every report had before they were recorded.
 #ifndef GRID_FORMAT_HUNTSETTINGS_H
 #define GRID_FORMAT_HUNTSETTINGS_H
 
@@ -28,6 +30,13 @@ enum class HuntSpace {
 // start from.
 const long DefaultFirst = 1, DefaultLast = 10000, DefaultDims = 8;
 
+// The log step of a range unless asked otherwise.  In increasing order the
+// merits of a range can rise with nearly every candidate (below the square
+// root of m, S_2 grows with a), and the step bounds its log to 10001
+// improvements; exponents and samples are in effect random, with about
+// ln N records in N candidates.
+const double DefaultRangeLogStep = 1e-4;
+
 // What a search covers and how it scores.
 struct HuntSettings {
    NTL::ZZ first{DefaultFirst}, last{DefaultLast};   // positions
@@ -40,6 +49,13 @@ struct HuntSettings {
    // the i-th at positions (i-1) n + 1 .. i n.
    std::vector<NTL::ZZ> seeds;
    NormKind norm = NormKind::Standard;
+   // The merit the record starts at: only a candidate above it is logged or
+   // enters the table.
+   double record = 0;
+   // Above 0, only an improvement that raises the record to a higher multiple
+   // of the step is logged at once, and the best last (RaisesLevel, in
+   // search/Record.h).
+   double logStep = 0;
    // The table of results: the top best candidates, or every one whose merit
    // is at least above; none when both are 0.
    long top = 0;

@@ -1,7 +1,9 @@
 #include "format/MeterReport.h"
 
+#include "format/ResultTable.h"
 #include "run/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace NTL;
@@ -69,4 +71,32 @@ std::string MeterValueLine(const DimensionValue& v)
 std::vector<std::string> MeterClosing(long seconds)
 {
    return {"", "Time [s]:\t" + Text(seconds)};
+}
+
+std::vector<std::string> MeterMeritLines(const std::vector<DimensionValue>& profile)
+{
+   std::vector<std::string> merits, harmonics;
+   std::vector<double> values;
+   bool normal = true;
+   double merit = 1;
+   RR realMerit(1), sum(0), weights(0);
+   for (const DimensionValue& v : profile) {
+      const std::string t = Text(v.t);
+      values.push_back(v.value);
+      merit = std::min(merit, v.value);
+      // Below the range of a double, from here on in reals.
+      normal = normal && std::isnormal(v.value);
+      const RR real = std::isnormal(v.value) ? conv<RR>(v.value) : v.real;
+      if (real < realMerit)
+         realMerit = real;
+      sum += real / (v.t - 1);
+      weights += 1 / conv<RR>(v.t - 1);
+      merits.push_back("M_" + t + "\t" +
+                       (normal ? ExactText(merit) : ScientificText(realMerit, 17)));
+      harmonics.push_back(
+         "H_" + t + "\t" +
+         (normal ? ExactText(HarmonicScore(values)) : ScientificText(sum / weights, 17)));
+   }
+   merits.insert(merits.end(), harmonics.begin(), harmonics.end());
+   return merits;
 }

@@ -42,6 +42,20 @@ std::string MeterValueLine(const DimensionValue& v);
 
 std::vector<std::string> MeterClosing(long seconds);
 
+// The figures of merit of a profile of dimensions 2 .. T0, for standard
+// output with --merits: for T = 2 .. T0 a line
+//
+//   M_<T><TAB>min(1, S_2, ..., S_T)
+//
+// then for T = 2 .. T0
+//
+//   H_<T><TAB>sum S_t/(t-1) / sum 1/(t-1) over t = 2 .. T
+//
+// the merit and the harmonic score as gridhunt's table has them, in the
+// fewest digits that read back as the same double; in reals, 17 significant
+// digits in exponent form, where a value is below the range of a double.
+std::vector<std::string> MeterMeritLines(const std::vector<DimensionValue>& profile);
+
 // A real in exponent form with digits significant digits, trailing zeros
 // dropped, as the standard stream writes a double: 4.32667e-344.
 std::string ScientificText(const NTL::RR& value, long digits);

@@ -26,15 +26,27 @@ std::string MeterTableRow(const DimensionValue& v)
                                  : MeterTableRow(v.t, v.square, v.real, v.norm);
 }
 
+std::string MeterTableGenerator(bool mcg, const ZZ& m, const ZZ& a)
+{
+   return std::string(mcg ? "\tmcg\t" : "\tlcg\t") + Text(m) + "\t" + Text(a);
+}
+
 bool ParseMeterTableRow(MeterTableEntry& e, const std::string& line)
 {
    std::vector<std::string> f = Split(line, '\t');
    ZZ t;
-   if (f.size() != 4 || !ParseStrictInteger(t, f[0].c_str()) || t < 1 || t > 1000 ||
-       !ParseStrictInteger(e.square, f[1].c_str()) || f[2].empty() || f[3].empty())
+   if ((f.size() != 4 && f.size() != 7) || !ParseStrictInteger(t, f[0].c_str()) || t < 1 ||
+       t > 1000 || !ParseStrictInteger(e.square, f[1].c_str()) || f[2].empty() || f[3].empty())
       return false;
    e.t = conv<long>(t);
    e.value = f[2];
    e.norm = f[3];
+   e.generator.clear();
+   if (f.size() == 7) {
+      if ((f[4] != "lcg" && f[4] != "mcg") || !ParseStrictInteger(e.modulus, f[5]) ||
+          !ParseStrictInteger(e.multiplier, f[6]))
+         return false;
+      e.generator = f[4];
+   }
    return true;
 }

@@ -20,6 +20,15 @@
 
 const char* const MeterTableHeader = "t\tsquare\tvalue\tnorm";
 
+// With --name-rows each row also names its generator, so that the tables of
+// several concatenate: lcg or mcg, the modulus and the multiplier as given.
+//
+//   t  square  value  norm  generator  modulus  multiplier
+const char* const MeterTableGeneratorColumns = "\tgenerator\tmodulus\tmultiplier";
+
+// The columns that name a generator, each after a tab.
+std::string MeterTableGenerator(bool mcg, const NTL::ZZ& m, const NTL::ZZ& a);
+
 std::string MeterTableRow(long t, const NTL::ZZ& square, double value, const char* norm);
 
 // The same for a value below the range of a double.
@@ -33,9 +42,12 @@ struct MeterTableEntry {
    NTL::ZZ square;
    std::string value;   // as written
    std::string norm;
+   std::string generator;   // empty in a row that names none
+   NTL::ZZ modulus, multiplier;
 };
 
-// A row as MeterTableRow writes it; false for anything else.
+// A row as MeterTableRow writes it, with or without the columns that name
+// its generator; false for anything else.
 bool ParseMeterTableRow(MeterTableEntry& entry, const std::string& line);
 
 #endif

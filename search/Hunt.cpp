@@ -43,7 +43,8 @@ void RunHunt(HuntJob& job)
    c.every = job.checkpointSeconds;
    c.written = std::chrono::steady_clock::now();
    BestRecord best;
-   ResultTable table{settings.top, settings.above, {}};
+   best.start = settings.record;
+   ResultTable table{settings.top, settings.above, {}, settings.record};
    ZZ first = settings.first;
    if (job.resumed) {
       best = job.point.best;
@@ -76,9 +77,22 @@ void RunHunt(HuntJob& job)
    if (settings.space != HuntSpace::Exponents)
       live.unit = settings.space == HuntSpace::Range ? "multipliers" : "draws";
    StartLiveProgress(live, plan.last - plan.first + 1);
+   // With a log step, an improvement that stays below the next multiple of
+   // the step waits: the best is logged last if no later one was.
+   double logged = RecordBound(best);
+   bool waiting = job.resumed && job.point.waiting;
+   long waitingSeconds = job.point.seconds;
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {
-      ReportLine(report, ImprovementLine(ReportSeconds(c), b.position, b.multiplier, b.merit));
+      if (RaisesLevel(b.merit, logged, settings.logStep)) {
+         ReportLine(report, ImprovementLine(ReportSeconds(c), b.position, b.multiplier, b.merit));
+         logged = b.merit;
+         waiting = false;
+      }
+      else {
+         waiting = true;
+         waitingSeconds = ReportSeconds(c);
+      }
       // In the commit, every position up to a survivor is settled.
       Committed(c, b.position, b);
    };
@@ -112,6 +126,9 @@ void RunHunt(HuntJob& job)
    // A table that cannot be written at the end leaves a checkpoint of the
    // whole range, from which --resume writes the table and the summary.
    SetFatalCleanup(nullptr);
+   if (waiting)
+      ReportLine(report,
+                 ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
    std::string error;
    if (keepTable && !c.save(error)) {
       c.save = nullptr;

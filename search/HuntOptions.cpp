@@ -42,6 +42,11 @@ constexpr HuntEntries Entries()
              "modulus 2^k: multiplicative generators, a = 5 mod 8, on the lattice of 2^(k-2)"};
    t[Sample] = {"sample", 0, "N", nullptr, "N multipliers drawn uniformly from the range"};
    t[Seed] = {"seed", 0, "S", "1", "the seed of the draws, 0 .. 2^64-1"};
+   t[Record] = {"record", 0, "X", nullptr,
+                "start the record at merit X, 0 <= X < 1: log and keep only merits above X"};
+   t[LogStep] = {"log-step", 0, "X", nullptr,
+                 "log by steps of merit X (0..1), the best last (default 0.0001 for a range, "
+                 "else 0)"};
    t[Table] = {"table", 0, "FILE", nullptr,
                "write a table of results to FILE (with --top or --above)"};
    t[Top] = {"top", 0, "N", nullptr, "the table holds the N best candidates"};
@@ -152,6 +157,18 @@ bool Take(void* target, int option, const char* value, std::string& error)
          return false;
       }
       return true;
+   case Record:
+      if (!ParseReal(o.record, value) || !(o.record >= 0 && o.record < 1)) {
+         error = std::string("--record must be a merit from 0 to below 1, not '") + value + "'";
+         return false;
+      }
+      return true;
+   case LogStep:
+      if (!ParseReal(o.logStep, value) || !(o.logStep >= 0 && o.logStep <= 1)) {
+         error = std::string("--log-step must be a merit from 0 to 1, not '") + value + "'";
+         return false;
+      }
+      return true;
    case Exact:
       o.exact = true;
       return true;
@@ -184,9 +201,10 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    // What does not apply is refused rather than ignored.
    const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
                                      Bits, Mcg,    Sample,     Seed};
-   const HuntOption fromShards[] = {Norm, Top, Above};
-   const HuntOption notForResume[] = {First, Last,   Dims, Exact, Norm, MinMultiplier, MaxMultiplier,
-                                      Bits,  Mcg,    Sample, Seed, Top,  Above,         Merge};
+   const HuntOption fromShards[] = {Norm, Record, LogStep, Top, Above};
+   const HuntOption notForResume[] = {First,         Last, Dims,  Exact,  Norm, MinMultiplier,
+                                      MaxMultiplier, Bits, Mcg,   Sample, Seed, Record,
+                                      LogStep,       Top,  Above, Merge};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
@@ -251,6 +269,7 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    s.exact = o.exact;
    s.mcg = o.mcg;
    s.norm = o.norm;
+   s.record = o.record;
    s.top = o.top;
    s.above = o.above;
    s.space = o.given[Sample] ? HuntSpace::Sample
@@ -262,6 +281,7 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    }
    if (s.space == HuntSpace::Sample)
       s.seeds = {o.seed};
+   s.logStep = o.given[LogStep] ? o.logStep : s.space == HuntSpace::Range ? DefaultRangeLogStep : 0;
    if (!PrepareHunt(setup, m, factors, s, error))
       return false;
    const ZZ size = SpaceSize(setup, s);

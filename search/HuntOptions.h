@@ -32,6 +32,8 @@ enum HuntOption {
    Mcg,
    Sample,
    Seed,
+   Record,
+   LogStep,
    Table,
    Top,
    Above,
@@ -55,6 +57,8 @@ struct HuntOptions {
    long bits = 0;                  // the multipliers of this many bits
    bool mcg = false;               // 2^k: multiplicative generators
    NTL::ZZ sample, seed;           // draws from the range
+   double record = 0;              // the merit the record starts at
+   double logStep = 0;             // improvements logged at once by steps of this
    const char* table = nullptr;    // the file of the table of results
    long top = 0;                   // its rows: the top best, or
    double above = 0;               // every candidate of at least this merit

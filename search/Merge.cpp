@@ -172,7 +172,13 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
    if (!IsDefault(whole))
       ReportLine(report, SettingsLine(whole));
    BestRecord best;
-   ResultTable table{whole.top, whole.above, {}};
+   best.start = whole.record;
+   ResultTable table{whole.top, whole.above, {}, whole.record};
+   // With a log step, the union's best is the best of the shards' last
+   // lines, logged last unless it reached a step.
+   double logged = whole.record;
+   bool waiting = false;
+   long waitingSeconds = 0;
    for (size_t i = 0; i < order.size(); i++) {
       const Shard& s = *order[i];
       // At one position the entry comes before the improvement, as in a run.
@@ -181,12 +187,21 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
          for (; k < s.entries.size() && s.entries[k].position <= line.e; k++)
             OfferEntry(table, s.entries[k], offset[i], report);
          const ZZ e = line.e + offset[i];
-         if (OfferCandidate(best, e, line.a, line.merit))
+         if (!OfferCandidate(best, e, line.a, line.merit))
+            continue;
+         waiting = !RaisesLevel(line.merit, logged, whole.logStep);
+         waitingSeconds = line.seconds;
+         if (!waiting) {
             ReportLine(report, ImprovementLine(line.seconds, e, line.a, line.merit));
+            logged = line.merit;
+         }
       }
       for (; k < s.entries.size(); k++)
          OfferEntry(table, s.entries[k], offset[i], report);
    }
+   if (waiting)
+      ReportLine(report,
+                 ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
    if (options.table && !ReplaceFile(options.table,
                                      TableText(table.rows, whole.dims, PositionName(whole)), error))
       return false;

@@ -3,6 +3,7 @@
 #include "lattice/Limits.h"
 #include "run/Fatal.h"
 #include "run/Text.h"
+#include "search/Record.h"
 #include "search/Space.h"
 
 #include <NTL/ZZ.h>
@@ -38,6 +39,10 @@ std::string Flags(const HuntSettings& s)
    std::string flags = "--dims " + Text(s.dims) + (s.exact ? " --exact" : "");
    if (s.norm != NormKind::Standard)
       flags += std::string(" --norm ") + NormName(s.norm);
+   if (s.record > 0)
+      flags += " --record " + ExactText(s.record);
+   if (s.logStep > 0)
+      flags += " --log-step " + ExactText(s.logStep);
    if (s.top > 0)
       flags += " --top " + Text(s.top);
    else if (s.above > 0)
@@ -47,8 +52,8 @@ std::string Flags(const HuntSettings& s)
 
 bool SameScoring(const HuntSettings& a, const HuntSettings& b)
 {
-   return a.dims == b.dims && a.exact == b.exact && a.norm == b.norm && a.top == b.top &&
-          a.above == b.above;
+   return a.dims == b.dims && a.exact == b.exact && a.norm == b.norm && a.record == b.record &&
+          a.logStep == b.logStep && a.top == b.top && a.above == b.above;
 }
 
 // Reads a shard and settles its settings; its lines are checked later.
@@ -120,6 +125,10 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
       return FailAt(error, s.file.path, h.number,
                     "entry of multiplier " + Text(a) + " does not match " + Flags(t) +
                        ", which gives merit " + ExactText(merit));
+   if (!(merit > t.record))
+      return FailAt(error, s.file.path, h.number,
+                    "entry of multiplier " + Text(a) + " is not above the record's start " +
+                       ExactText(t.record));
    return true;
 }
 
@@ -136,6 +145,7 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
    LoggedLine last{0, ZZ(0), ZZ(0), 0.0};
    std::string lastMerit = "0";
    bool summary = false;
+   long within = 0;   // the line of an improvement within the log step of the one before
    for (const HuntLine& h : s.file.lines) {
       if (summary)
          return FailAt(error, s.file.path, h.number, "line after the summary line");
@@ -157,6 +167,10 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       }
       if (h.kind != HuntLine::Improvement)
          return FailAt(error, s.file.path, h.number, "cannot parse line");
+      // Only the best waits for the end of the log.
+      if (within)
+         return FailAt(error, s.file.path, within,
+                       "improvement within the log step of the one before, and not the last");
       const ZZ& e = h.position;
       LoggedLine entry{h.seconds, e, h.multiplier, 0.0};
       if (e <= last.e)
@@ -190,6 +204,11 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
                           Flags(t) + ", which gives " + Text(entry.merit));
       if (entry.merit <= last.merit)
          return FailAt(error, s.file.path, h.number, "merit does not improve on the line before");
+      if (!(entry.merit > t.record))
+         return FailAt(error, s.file.path, h.number,
+                       "merit is not above the record's start " + ExactText(t.record));
+      if (!RaisesLevel(entry.merit, s.logged.empty() ? t.record : last.merit, t.logStep))
+         within = h.number;
       s.logged.push_back(entry);
       last = entry;
       lastMerit = h.merit;

@@ -5,6 +5,8 @@
 
 bool OfferRow(ResultTable& table, const ResultRow& row)
 {
+   if (!(row.merit > table.start))
+      return false;
    if (table.top <= 0) {
       if (!(row.merit >= table.above))
          return false;
@@ -27,7 +29,10 @@ bool OfferRow(ResultTable& table, const ResultRow& row)
 
 double TableBound(const ResultTable& table)
 {
+   double bound;
    if (table.top <= 0)
-      return table.above > 0 ? std::nextafter(table.above, 0.0) : 0.0;
-   return (long) table.rows.size() < table.top ? 0.0 : table.rows.front().merit;
+      bound = table.above > 0 ? std::nextafter(table.above, 0.0) : 0.0;
+   else
+      bound = (long) table.rows.size() < table.top ? 0.0 : table.rows.front().merit;
+   return std::max(bound, table.start);
 }

@@ -33,13 +33,14 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    const long last = r.lastCheckpoint;
    BestRecord logged;
    ZZ entered;   // the position of the last entry of the table
-   p.table = ResultTable{s.top, s.above, {}};
+   p.table = ResultTable{s.top, s.above, {}, s.record};
+   p.best.start = s.record;
    for (long i = 0; i < last; i++) {
       const HuntLine& h = r.lines[i];
       if (h.kind == HuntLine::Unknown)
          return refuse(h.number, "damaged before the last checkpoint: cannot parse line");
       if (h.kind == HuntLine::Entry) {
-         if (!HasTable(s) || (long) h.row.values.size() != s.dims - 1)
+         if (!HasTable(s) || (long) h.row.values.size() != s.dims - 1 || !(h.row.merit > s.record))
             return refuse(h.number, "damaged before the last checkpoint: an entry its "
                                     "settings cannot have");
          if (h.row.position <= entered)
@@ -67,7 +68,9 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
       return refuse(c.number, "checkpoint outside the range of the search");
    if (entered > c.through)
       return refuse(c.number, "checkpoint before an entry of the table that precedes it");
-   if (c.position != logged.position || c.multiplier != logged.multiplier)
+   // With a log step, the best may follow the last improvement logged.
+   p.waiting = c.position != logged.position || c.multiplier != logged.multiplier;
+   if (p.waiting && !(s.logStep > 0 && c.position > logged.position))
       return refuse(c.number, "checkpoint does not name the last improvement");
    p.through = c.through;
    p.seconds = c.seconds;
@@ -77,8 +80,14 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    ZZ a;
    double merit;
    if (!CandidateAt(a, p.setup, p.settings, c.position) || a != c.multiplier ||
-       !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit)
+       !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit || !(merit > s.record))
       return refuse(c.number, "checkpoint's best does not match its settings");
+   double before = s.record;
+   if (p.waiting &&
+       ((!IsZero(logged.position) && !MeritOf(before, p.setup, p.settings, logged.multiplier)) ||
+        !(merit > before) || RaisesLevel(merit, before, s.logStep)))
+      return refuse(c.number, "checkpoint's best is not within the log step of the last "
+                              "improvement");
    p.best.position = c.position;
    p.best.multiplier = c.multiplier;
    p.best.merit = merit;

@@ -18,6 +18,7 @@ struct ResumePoint {
    ResultTable table;    // the table of results there, from the report's entries
    long seconds = 0;     // CPU seconds the report has recorded so far
    long keepBytes = 0;   // the report up to its last whole checkpoint
+   bool waiting = false;   // best is not logged yet: below the log step of the last one
 };
 
 // Reads the report of an interrupted search and checks it: refused, with the

@@ -22,12 +22,13 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 using namespace NTL;
 
 namespace {
 
-enum { Exact, Mcg, Norm, Table, Help, Version, MeterOptionCount };
+enum { Exact, Mcg, Norm, Merits, Table, NameRows, Help, Version, MeterOptionCount };
 
 using MeterEntries = std::array<OptionEntry, MeterOptionCount>;
 
@@ -42,7 +43,11 @@ constexpr MeterEntries Entries()
    t[Norm] = {"norm", 0, "NAME", nullptr,
               "normalize by hermite (default: densest lattices to 8, Rogers above), rogers, "
               "bestlat or upper"};
+   t[Merits] = {"merits", 0, nullptr, nullptr,
+                "print the figures of merit M_T and H_T, T = 2..dim, on standard output"};
    t[Table] = {"table", 0, "FILE", nullptr, "also write t, squared length, value and norm to FILE"};
+   t[NameRows] = {"name-rows", 0, nullptr, nullptr,
+                  "each row of the table also names its generator: lcg or mcg, modul, mult"};
    t[Help] = {"help", 'h', nullptr, nullptr, "show this text"};
    t[Version] = {"version", 0, nullptr, nullptr, "show the version"};
    return t;
@@ -55,7 +60,7 @@ static_assert(EveryOptionHasItsEntry(MeterEntryTable), "an option of the enum ha
 const std::vector<OptionEntry> Options(MeterEntryTable.begin(), MeterEntryTable.end());
 
 struct MeterOptions {
-   bool exact = false, mcg = false, help = false, version = false;
+   bool exact = false, mcg = false, merits = false, nameRows = false, help = false, version = false;
    NormKind norm = NormKind::Standard;
    const char* table = nullptr;
 };
@@ -73,7 +78,12 @@ bool Take(void* target, int option, const char* value, std::string& error)
       o.table = value;
       return true;
    }
-   bool& flag = option == Exact ? o.exact : option == Mcg ? o.mcg : option == Help ? o.help : o.version;
+   bool& flag = option == Exact      ? o.exact
+                : option == Mcg      ? o.mcg
+                : option == Merits   ? o.merits
+                : option == NameRows ? o.nameRows
+                : option == Help     ? o.help
+                                     : o.version;
    flag = true;
    return true;
 }
@@ -132,6 +142,8 @@ int main(int argc, char* argv[])
       UsageFailure(Usage);
    if (argc - first > 4)
       Fatal(std::string("unexpected argument '") + args[4] + "' (options come first)\n" + Usage);
+   if (options.nameRows && !options.table)
+      Fatal("--name-rows needs --table FILE");
 
    // Every argument is checked before the report is opened, so that a
    // refused run leaves an existing report as it was.
@@ -183,7 +195,11 @@ int main(int argc, char* argv[])
 
    NormTable norm;
    MeterNormTable(norm, g.modulus, options.norm, std::max(2L, dim));
-   std::string table = std::string(MeterTableHeader) + "\n";
+   // The rows name the generator as the report does, by m and a as given.
+   const std::string named = options.nameRows ? MeterTableGenerator(options.mcg, m, a) : "";
+   std::string table =
+      std::string(MeterTableHeader) + (options.nameRows ? MeterTableGeneratorColumns : "") + "\n";
+   std::vector<DimensionValue> profile;
    static ProfileSeries series;   // too large for the stack
    StartProfile(series, g, norm, options.exact);
    for (long t = 2; t <= dim; t++) {
@@ -191,7 +207,9 @@ int main(int argc, char* argv[])
       if (NextDimensionValue(v, series) != ShortestVerdict::Above)
          Fatal("cannot compute the shortest vector of dimension " + Text(t));
       ReportLine(report, MeterValueLine(v));
-      table += MeterTableRow(v) + "\n";
+      table += MeterTableRow(v) + named + "\n";
+      if (options.merits)
+         profile.push_back(v);
    }
 
    // The report is complete before the console is written to, so that a
@@ -202,6 +220,8 @@ int main(int argc, char* argv[])
    CloseReport(report);
    if (options.table && !ReplaceFile(options.table, table, why))
       Fatal(why);
+   for (const std::string& line : MeterMeritLines(profile))
+      ConsoleLine(line);
    ConsoleLine("total time elapsed\t" + Text(seconds));
    return 0;
 }

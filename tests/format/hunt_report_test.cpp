@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 using namespace NTL;
@@ -126,6 +127,36 @@ TEST(HuntReport, SettingsAndCheckpointLinesRoundTrip)
    EXPECT_EQ(h.position, 16639067);
    EXPECT_EQ(h.multiplier, 1355089539);
    EXPECT_EQ(h.merit, "0.749724");
+}
+
+// The record's start is written after the norm and before the table, in the
+// fewest digits that read back; a line without it, as every older report's,
+// has it 0; anything SettingsLine would not write is refused.
+TEST(HuntReport, RecordStartRoundTrips)
+{
+   HuntSettings s;
+   s.norm = NormKind::Rogers;
+   s.record = 0.1;
+   s.above = 0.75;
+   const std::string line = SettingsLine(s);
+   EXPECT_EQ(line, "settings\tfirst\t1\tlast\t10000\tdims\t8\tmode\testimate\tnorm\trogers\t"
+                   "record\t0.1\ttable\tabove\t0.75");
+   HuntLine h = ParseHuntLine(line);
+   ASSERT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == s);
+   s.record = std::nextafter(1.0, 0.0);
+   h = ParseHuntLine(SettingsLine(s));
+   ASSERT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_EQ(h.settings.record, s.record);
+
+   h = ParseHuntLine("settings\tfirst\t1\tlast\t10000\tdims\t8\tmode\testimate\ttable\ttop\t3");
+   ASSERT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_EQ(h.settings.record, 0);
+   const std::string head = "settings\tfirst\t1\tlast\t9\tdims\t8\tmode\texact\t";
+   for (const char* bad :
+        {"record\t0", "record\t1", "record\t-0.5", "record\t0.5x", "record",
+         "record\t0.5\tnorm\trogers", "table\ttop\t3\trecord\t0.5", "record\t0.5\trecord\t0.6"})
+      EXPECT_EQ(ParseHuntLine(head + bad).kind, HuntLine::Unknown) << bad;
 }
 
 // The reader finds the header, the last whole checkpoint and a cut-short

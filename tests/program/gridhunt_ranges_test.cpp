@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -67,6 +71,18 @@ TEST(GridhuntRanges, RefusalsLeaveTheReport)
       {{"--merge", "--bits", "8", "o.txt", "r.txt"}, "--bits does not apply to --merge"},
       {{"--resume", "r.txt", "--mcg"},
        "--mcg does not apply to --resume: the report records its settings"},
+      {{"--record", "1", "--bits", "8", "r.txt", "2^32"},
+       "--record must be a merit from 0 to below 1, not '1'"},
+      {{"--record", "-0.5", "--bits", "8", "r.txt", "2^32"},
+       "--record must be a merit from 0 to below 1, not '-0.5'"},
+      {{"--log-step", "1.5", "--bits", "8", "r.txt", "2^32"},
+       "--log-step must be a merit from 0 to 1, not '1.5'"},
+      {{"--merge", "--record", "0.5", "o.txt", "r.txt"},
+       "--record does not apply to --merge: the shards record it"},
+      {{"--merge", "--log-step", "0", "o.txt", "r.txt"},
+       "--log-step does not apply to --merge: the shards record it"},
+      {{"--resume", "r.txt", "--record", "0.5"},
+       "--record does not apply to --resume: the report records its settings"},
    };
    for (const Case& c : cases) {
       std::string dir = MakeTempDir();
@@ -90,7 +106,7 @@ TEST(GridhuntRanges, ShardsAndResumptionsGiveOneRun)
    Succeed(dir, args);
    const std::string whole = ComparableHuntReport(ReadFile(dir + "/whole.txt"));
    EXPECT_EQ(Lines(whole)[1], "settings\tfirst\t1\tlast\t262144\tdims\t8\tmode\testimate\tspace\t"
-                              "range\tmin\t1048576\tmax\t2097151");
+                              "range\tmin\t1048576\tmax\t2097151\tlog\tstep\t1e-04");
 
    const char* cuts[][3] = {
       {"1", "100000", "1"}, {"100001", "100002", "2"}, {"100003", "262144", "5"}};
@@ -199,4 +215,299 @@ TEST(GridhuntRanges, SamplesMergeBySeed)
    EXPECT_EQ(twice.status, 1);
    EXPECT_EQ(twice.err, "gridhunt: one.txt and six.txt draw with the same seed 2\n");
    EXPECT_FALSE(FileExists(dir + "/again.txt"));
+}
+
+namespace {
+
+// From the bottom of the 32-bit LCG multipliers mod 2^64, where S_2 grows
+// with a and nearly every candidate is a record.
+const std::vector<std::string> Bottom32 = {"--bits", "32", "--last", "30000"};
+const std::string Bottom32Settings = "settings\tfirst\t1\tlast\t30000\tdims\t8\tmode\testimate\t"
+                                     "space\trange\tmin\t2147483648\tmax\t4294967295";
+
+struct Improvement {
+   std::string position, multiplier, merit;   // as written
+};
+
+// The improvement lines of a comparable report.
+std::vector<Improvement> Improvements(const std::string& report)
+{
+   std::vector<Improvement> found;
+   const std::regex line("time\t-\tn\t([0-9]+)\tl\t([0-9]+)\t(.+)");
+   for (const std::string& l : Lines(report)) {
+      std::smatch f;
+      if (std::regex_match(l, f, line))
+         found.push_back({f[1], f[2], f[3]});
+   }
+   return found;
+}
+
+struct Candidate {
+   std::string position, multiplier;
+   double merit;
+};
+
+// A merit as an improvement line writes it, and as a settings line does.
+std::string SixDigits(double x)
+{
+   std::ostringstream s;
+   s << x;
+   return s.str();
+}
+
+std::string Shortest(double x)
+{
+   char text[32];
+   return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
+// The lines a search logs, worked out from the exact merit of every
+// candidate in order: a record that beats its start and every earlier merit,
+// logged at once when it reaches a higher multiple of the step than the
+// last one logged (the start before the first), the best last otherwise.
+std::vector<std::string> LoggedBy(const std::vector<Candidate>& all, double start, double step)
+{
+   std::vector<std::string> want;
+   auto line = [](const Candidate& c) {
+      return "time\t-\tn\t" + c.position + "\tl\t" + c.multiplier + "\t" + SixDigits(c.merit);
+   };
+   double best = 0, logged = start;
+   const Candidate* holder = nullptr;
+   bool waiting = false;
+   for (const Candidate& c : all) {
+      if (!(c.merit > best && c.merit > start))
+         continue;
+      best = c.merit;
+      holder = &c;
+      waiting = step > 0 && !(std::floor(c.merit / step) > std::floor(logged / step));
+      if (!waiting) {
+         want.push_back(line(c));
+         logged = c.merit;
+      }
+   }
+   if (waiting)
+      want.push_back(line(*holder));
+   want.push_back(holder ? "time\t-\tl\t" + holder->multiplier + "\t" + SixDigits(best)
+                         : "time\t-\tl\t0\t0");
+   return want;
+}
+
+}   // namespace
+
+// A range logs by steps of 0.0001 unless told otherwise, and a record can
+// start at a merit: the lines are those the rule picks from the exact merits
+// of every candidate, the same for -j 1 and 8, and far fewer than the
+// improvements.
+TEST(GridhuntRanges, RecordAndLogStepPickTheRecordsHistory)
+{
+   const std::string dir = MakeTempDir();
+   auto run = [&](std::vector<std::string> options, const std::string& report) {
+      options.insert(options.end(), Bottom32.begin(), Bottom32.end());
+      options.push_back(report);
+      options.push_back("2^64");
+      Succeed(dir, options);
+      return ComparableHuntReport(ReadFile(dir + "/" + report));
+   };
+   // Every candidate enters a table above 1e-300, with its merit exact.
+   const std::string allText =
+      run({"--log-step", "0", "--table", "all.tsv", "--above", "1e-300"}, "all.txt");
+   std::vector<Candidate> all;
+   const std::regex entry("entry\t([0-9]+)\t([0-9]+)\t([^\t]+)\t.*");
+   for (const std::string& l : Lines(allText)) {
+      std::smatch f;
+      if (std::regex_match(l, f, entry))
+         all.push_back({f[1], f[2], std::stod(f[3])});
+   }
+   ASSERT_EQ(all.size(), 30000u);
+   const std::vector<std::string> every = LoggedBy(all, 0, 0);
+   ASSERT_GT(every.size(), 10000u);
+   EXPECT_EQ(Improvements(run({"--log-step", "0"}, "every.txt")).size(), every.size() - 1);
+
+   // Starts at the merits of two improvements, which themselves are not
+   // above them.
+   double starts[2];
+   for (int i = 0; i < 2; i++) {
+      double best = 0;
+      size_t n = 0, at = i == 0 ? every.size() / 2 : every.size() - 20;
+      for (const Candidate& c : all)
+         if (c.merit > best && (best = c.merit, ++n == at))
+            break;
+      starts[i] = best;
+   }
+   struct Case {
+      std::vector<std::string> options;
+      double start, step;
+      std::string settings;   // after the space's
+   };
+   const std::string low = Shortest(starts[0]), high = Shortest(starts[1]);
+   const Case cases[] = {
+      {{}, 0, 1e-4, "\tlog\tstep\t1e-04"},
+      {{"--log-step", "0.01"}, 0, 0.01, "\tlog\tstep\t0.01"},
+      {{"--log-step", "1"}, 0, 1, "\tlog\tstep\t1"},
+      {{"--record", low, "--log-step", "0"}, starts[0], 0, "\trecord\t" + low},
+      {{"--record", high}, starts[1], 1e-4, "\trecord\t" + high + "\tlog\tstep\t1e-04"},
+   };
+   for (const Case& c : cases) {
+      std::vector<std::string> eight = c.options;
+      eight.insert(eight.begin(), {"-j", "8"});
+      const std::string one = run(c.options, "one.txt");
+      EXPECT_EQ(run(eight, "eight.txt"), one) << c.settings;
+      std::vector<std::string> want = LoggedBy(all, c.start, c.step);
+      want.insert(want.begin(), {Lines(allText)[0], Bottom32Settings + c.settings});
+      EXPECT_EQ(Lines(one), want) << c.settings;
+      // At most one line per step between the start and the best, and the best.
+      double best = 0;
+      for (const Candidate& x : all)
+         best = std::max(best, x.merit);
+      if (c.step > 0) {
+         EXPECT_LE(want.size() - 3, std::floor(best / c.step) - std::floor(c.start / c.step) + 1)
+            << c.settings;
+      }
+   }
+}
+
+// A search with a record's start and its log step, cut into shards of any
+// -j or resumed from checkpoints (one before the first line above the start,
+// one naming a best that waits within the step), ends in the report and the
+// table of one run; a shard edited against the rule is refused.
+TEST(GridhuntRanges, RecordAndLogStepResumeAndMerge)
+{
+   const std::string dir = MakeTempDir();
+   const std::vector<std::string> scoring = {"--bits",  "32",    "--record", "0.3",
+                                             "--table", "t.tsv", "--top",    "3"};
+   auto search = [&](std::vector<std::string> options, const std::string& report) {
+      options.insert(options.begin(), scoring.begin(), scoring.end());
+      options.push_back(report);
+      options.push_back("2^64");
+      Succeed(dir, options);
+      return ReadFile(dir + "/" + report);
+   };
+   const std::string whole = ComparableHuntReport(search({"--last", "30000"}, "whole.txt"));
+   const std::string table = ReadFile(dir + "/t.tsv");
+   EXPECT_EQ(Lines(whole)[1], Bottom32Settings + "\trecord\t0.3\tlog\tstep\t1e-04\ttable\ttop\t3");
+   const std::vector<Improvement> logged = Improvements(whole);
+   ASSERT_GT(logged.size(), 10u);
+   // Only candidates above the start enter the table.
+   for (const std::string& l : Lines(whole))
+      if (l.rfind("entry\t", 0) == 0) {
+         EXPECT_GT(std::stod(std::regex_replace(l, std::regex("([^\t]*\t){3}([^\t]*).*"), "$2")),
+                   0.3)
+            << l;
+      }
+
+   Succeed(dir, {"--bits", "32", "--record", "0.3", "--log-step", "0", "--last", "30000",
+                 "every.txt", "2^64"});
+   const std::vector<Improvement> every =
+      Improvements(ComparableHuntReport(ReadFile(dir + "/every.txt")));
+   ASSERT_GT(every.size(), logged.size() + 10);
+
+   search({"--last", "10000", "-j", "3"}, "shard-1.txt");
+   search({"--first", "10001", "--last", "10002"}, "shard-2.txt");
+   search({"--first", "10003", "--last", "30000", "-j", "8"}, "shard-3.txt");
+   Succeed(dir, {"--merge", "--first", "1", "--table", "m.tsv", "merged.txt", "shard-3.txt",
+                 "shard-1.txt", "shard-2.txt"});
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/merged.txt")), whole);
+   EXPECT_EQ(ReadFile(dir + "/m.tsv"), table);
+
+   // A best that waits: an improvement the step left out, not the last.
+   const Improvement* wait = nullptr;
+   for (size_t i = 0; i + 1 < every.size() && !wait; i++) {
+      bool out = true;
+      for (const Improvement& l : logged)
+         out = out && l.position != every[i].position;
+      if (out && i > 0)
+         wait = &every[i];
+   }
+   ASSERT_TRUE(wait);
+   // The lines of a report up to a position (the waiting last one left
+   // out), then a checkpoint.
+   const std::vector<std::string> lines = Lines(ReadFile(dir + "/whole.txt"));
+   const std::vector<std::string> everyLines = Lines(ReadFile(dir + "/every.txt"));
+   auto cut = [&](const std::vector<std::string>& from, long keep, bool waitingLast, long through,
+                  const std::string& best) {
+      std::string text = from[0] + "\n" + from[1] + "\n";
+      const std::regex at("(time\t[0-9]+\tn|entry)\t([0-9]+)\t.*");
+      for (size_t i = 2; i + (waitingLast ? 2 : 0) < from.size(); i++) {
+         std::smatch f;
+         if (!std::regex_match(from[i], f, at) || std::stol(f[2]) > keep)
+            break;
+         text += from[i] + "\n";
+      }
+      std::ofstream(dir + "/cut.txt")
+         << text << "checkpoint\t0\tthrough\t" << through << "\t" << best << "\n";
+   };
+   auto named = [](const Improvement& i) {
+      return "n\t" + i.position + "\tl\t" + i.multiplier + "\t" + i.merit;
+   };
+   // The search's best waits for the end, a step above 0.4653.
+   const Improvement& last = logged.back();
+   ASSERT_EQ(std::floor(std::stod(last.merit) * 1e4), 4653);
+   ASSERT_EQ(std::floor(std::stod(logged[logged.size() - 2].merit) * 1e4), 4653);
+   const long first = std::stol(logged[0].position), waits = std::stol(wait->position);
+   struct Resumed {
+      const std::vector<std::string>& from;
+      long keep;
+      bool waitingLast;
+      long through;
+      std::string best, err;   // err empty: resumes into the whole run
+   };
+   const Resumed resumed[] = {
+      {lines, 0, false, first - 10, "n\t0\tl\t0\t0", ""},
+      {lines, waits, false, waits, named(*wait), ""},
+      {lines, 30000, true, 30000, named(last), ""},
+      {everyLines, waits - 1, false, waits, named(*wait),
+       "checkpoint does not name the last improvement"},
+      {lines, std::stol(logged[5].position) - 1, false, std::stol(logged[5].position),
+       named(logged[5]), "checkpoint's best is not within the log step of the last improvement"},
+   };
+   for (const Resumed& r : resumed) {
+      cut(r.from, r.keep, r.waitingLast, r.through, r.best);
+      const std::string before = ReadFile(dir + "/cut.txt");
+      ProgramRun run = Hunt(dir, {"-j", "2", "--table", "c.tsv", "--resume", "cut.txt"});
+      if (!r.err.empty()) {
+         EXPECT_EQ(run.status, 1) << r.err;
+         EXPECT_EQ(run.err, "gridhunt: cut.txt:" + std::to_string(Lines(before).size()) + ": " +
+                               r.err + "\n");
+         EXPECT_EQ(ReadFile(dir + "/cut.txt"), before);
+         continue;
+      }
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), whole) << r.best;
+      EXPECT_EQ(ReadFile(dir + "/c.tsv"), table) << r.best;
+   }
+
+   // The best that waited, logged in the middle; every improvement logged
+   // under settings that say otherwise.
+   std::string early;
+   size_t at = 2;
+   for (; at < lines.size(); at++) {
+      std::smatch f;
+      if (std::regex_match(lines[at], f, std::regex("(time\t[0-9]+\tn|entry)\t([0-9]+)\t.*")) &&
+          std::stol(f[2]) > std::stol(wait->position))
+         break;
+   }
+   for (size_t i = 0; i < lines.size(); i++)
+      early += (i == at ? "time\t0\tn\t" + wait->position + "\tl\t" + wait->multiplier + "\t" +
+                             wait->merit + "\n"
+                        : "") +
+               lines[i] + "\n";
+   const std::string everyText = ReadFile(dir + "/every.txt");
+   const std::string plain = "\trecord\t0.3\n";
+   std::string started = everyText;
+   started.replace(started.find(plain), plain.size(), "\trecord\t0.46\n");
+   struct Refused {
+      std::string text, err;
+   };
+   const Refused refused[] = {
+      {early, ":" + std::to_string(at + 1) +
+                 ": improvement within the log step of the one before, and not the last"},
+      {started, ":3: merit is not above the record's start 0.46"},
+   };
+   for (const Refused& r : refused) {
+      std::ofstream(dir + "/edited.txt") << r.text;
+      ProgramRun run = Hunt(dir, {"--merge", "out.txt", "edited.txt"});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "gridhunt: edited.txt" + r.err + "\n");
+      EXPECT_FALSE(FileExists(dir + "/out.txt"));
+   }
 }

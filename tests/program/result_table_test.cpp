@@ -316,6 +316,118 @@ TEST(ResultTables, GridmeterTableAgainstTheReport)
    }
 }
 
+// gridmeter --merits: M_T = min(1, S_2 .. S_T) and H_T from its own table's
+// values for every T, the published M_8, M_16 and M_32 of 2891336453 mod
+// 2^32 (L'Ecuyer, 1999), and gridhunt's merit and H_8 of the same multiplier
+// to the digit; values below doubles in reals.  The lines come before the
+// time, and --name-rows makes tables that concatenate.
+TEST(ResultTables, GridmeterMeritsAgainstItsTableAndGridhunt)
+{
+   struct Case {
+      std::vector<std::string> options;
+      const char *dim, *a, *m;
+      std::vector<std::pair<long, double>> published;   // M_T to five digits
+   };
+   const Case cases[] = {
+      {{"--exact"}, "32", "2891336453", "2^32", {{8, 0.75466}, {16, 0.56806}, {32, 0.56806}}},
+      {{"--exact", "--mcg"}, "8", "0x93d765dd", "2^32", {{8, 0.74696}}},
+      {{}, "12", "16807", "2^31-1", {}},
+      {{"--exact"}, "6", "1", "2", {}},     // D_3 and D_4, the densest lattices
+      {{}, "3", "3^700", "2^4500+1", {}},   // values below doubles
+   };
+   for (const Case& c : cases) {
+      std::string dir = MakeTempDir();
+      std::vector<std::string> args = c.options;
+      for (const char* w : {"--merits", "--table", "t.tsv", "r.txt", c.dim, c.a, c.m})
+         args.push_back(w);
+      ProgramRun run = Meter(dir, args);
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::vector<std::string> out = Lines(run.out);
+      const std::vector<std::string> table = Lines(ReadFile(dir + "/t.tsv"));
+      const long dims = std::stol(c.dim);
+      ASSERT_EQ((long) out.size(), 2 * (dims - 1) + 1) << run.out;
+      EXPECT_EQ(out.back().rfind("total time elapsed\t", 0), 0u);
+      long double low = 1, sum = 0, weights = 0;
+      std::string lowText = "1";
+      for (long t = 2; t <= dims; t++) {
+         MeterTableEntry e;
+         ASSERT_TRUE(ParseMeterTableRow(e, table[t - 1]));
+         const long double v = std::strtold(e.value.c_str(), nullptr);
+         if (v < low) {
+            low = v;
+            lowText = e.value;
+         }
+         sum += v / (t - 1);
+         weights += 1.0L / (t - 1);
+         const std::string T = std::to_string(t);
+         // The merit is one of the values, or 1; the harmonic score within
+         // rounding of its sum.
+         EXPECT_EQ(out[t - 2], "M_" + T + "\t" + lowText) << c.a;
+         ASSERT_EQ(out[dims + t - 3].rfind("H_" + T + "\t", 0), 0u) << out[dims + t - 3];
+         const long double h = std::strtold(out[dims + t - 3].c_str() + T.size() + 3, nullptr);
+         EXPECT_NEAR((double) (h / (sum / weights)), 1.0, 1e-15) << c.a << " H_" << T;
+      }
+      for (const auto& [T, merit] : c.published)
+         EXPECT_NEAR(std::stod(out[T - 2].substr(out[T - 2].find('\t') + 1)), merit, 5e-6)
+            << c.a << " M_" << T;
+   }
+
+   // gridhunt's table of the one multiplier 0x93d765dd, as an MCG.
+   std::string dir = MakeTempDir();
+   ASSERT_EQ(Hunt(dir, {"--mcg", "--exact", "--min-multiplier", "0x93d765dd", "--max-multiplier",
+                        "0x93d765dd", "--table", "sv.tsv", "--top", "1", "sv.txt", "2^32"})
+                .status,
+             0);
+   const std::vector<std::string> hunted = Lines(ReadFile(dir + "/sv.tsv"));
+   ASSERT_EQ(hunted.size(), 2u);
+   ProgramRun meter =
+      Meter(dir, {"--exact", "--mcg", "--merits", "r.txt", "8", "0x93d765dd", "2^32"});
+   const std::vector<std::string> out = Lines(meter.out);
+   ASSERT_EQ(out.size(), 15u);
+   // The two tools normalize by factors computed apart, equal to about 15
+   // digits (as their tables agree).
+   const std::vector<std::string> row = Split(hunted[1], '\t');
+   EXPECT_NEAR(std::stod(out[6].substr(4)) / std::stod(row[0]), 1.0, 4e-16);
+   EXPECT_NEAR(std::stod(out[13].substr(4)) / std::stod(row[1]), 1.0, 4e-16);
+   EXPECT_EQ(out[6].substr(0, 4), "M_8\t");
+   EXPECT_EQ(out[13].substr(0, 4), "H_8\t");
+
+   // Named rows: two generators' tables concatenate, each row naming its own.
+   ASSERT_EQ(
+      Meter(dir, {"--name-rows", "--table", "a.tsv", "a.txt", "4", "16807", "2^31-1"}).status, 0);
+   ASSERT_EQ(
+      Meter(dir, {"--mcg", "--table", "b.tsv", "--name-rows", "b.txt", "3", "-3", "2^32"}).status,
+      0);
+   std::vector<std::string> both = Lines(ReadFile(dir + "/a.tsv"));
+   const std::vector<std::string> b = Lines(ReadFile(dir + "/b.tsv"));
+   EXPECT_EQ(both[0], std::string(MeterTableHeader) + "\tgenerator\tmodulus\tmultiplier");
+   EXPECT_EQ(b[0], both[0]);
+   both.insert(both.end(), b.begin() + 1, b.end());
+   const char* const named[][4] = {{"2", "lcg", "2147483647", "16807"},
+                                   {"3", "lcg", "2147483647", "16807"},
+                                   {"4", "lcg", "2147483647", "16807"},
+                                   {"2", "mcg", "4294967296", "-3"},
+                                   {"3", "mcg", "4294967296", "-3"}};
+   ASSERT_EQ(both.size(), 6u);
+   for (int i = 0; i < 5; i++) {
+      MeterTableEntry e;
+      ASSERT_TRUE(ParseMeterTableRow(e, both[i + 1])) << both[i + 1];
+      EXPECT_EQ(e.t, std::stol(named[i][0]));
+      EXPECT_EQ(e.generator, named[i][1]);
+      EXPECT_EQ(e.modulus, conv<ZZ>(named[i][2]));
+      EXPECT_EQ(e.multiplier, conv<ZZ>(named[i][3]));
+   }
+   // The values are those of the table without names.
+   ASSERT_EQ(Meter(dir, {"--mcg", "--table", "c.tsv", "c.txt", "3", "-3", "2^32"}).status, 0);
+   const std::vector<std::string> c = Lines(ReadFile(dir + "/c.tsv"));
+   for (int i = 1; i < 3; i++)
+      EXPECT_EQ(b[i], c[i] + "\tmcg\t4294967296\t-3");
+   ProgramRun run = Meter(dir, {"--name-rows", "d.txt", "3", "16807", "2^31-1"});
+   EXPECT_EQ(run.status, 1);
+   EXPECT_EQ(run.err, "gridmeter: --name-rows needs --table FILE\n");
+   EXPECT_FALSE(FileExists(dir + "/d.txt"));
+}
+
 // A merge computes every entry again: one changed value refuses it, and a
 // table is written only from shards that keep one.
 TEST(ResultTables, MergeChecksEveryEntry)

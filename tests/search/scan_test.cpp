@@ -373,3 +373,40 @@ TEST(ScanExponents, TablesMatchEveryCandidateScoredInFull)
       }
    }
 }
+
+// A record that starts at a merit: the lines of the definition above it, and
+// the tables of every candidate scored in full above it, for every -j; the
+// bound abandons from the first candidate on, exact enumerations included.
+TEST(ScanExponents, RecordStartKeepsOnlyMeritsAboveIt)
+{
+   for (bool exact : {false, true}) {
+      Searched s = Prepare(Mersenne31);
+      const long last = 3000, dims = 8;
+      Outcome every;
+      ASSERT_NO_FATAL_FAILURE(Reference(every, s, 1, last, dims, exact));
+      const std::vector<ResultRow> all = ScoredInFull(s, 1, last, dims, exact);
+      // At a merit the scan reaches, which is then not above the start.
+      BestRecord start;
+      start.start = all[5].merit;
+      std::vector<Logged> lines;
+      for (const Logged& l : every.lines)
+         if (l.merit > start.start)
+            lines.push_back(l);
+      ASSERT_GE(lines.size(), 2u);
+      std::vector<ResultRow> above;
+      for (const ResultRow& r : all)
+         if (r.merit > start.start && r.merit >= all[9].merit)
+            above.push_back(r);
+      ASSERT_EQ(above.size(), 5u);
+      for (long jobs : {1L, 4L}) {
+         EXPECT_EQ(RunScan(s, 1, last, dims, jobs, true, exact, nullptr, 0, &start).lines, lines)
+            << "exact " << exact << " jobs " << jobs;
+         for (ResultTable table : {ResultTable{12, 0, {}, start.start},
+                                   ResultTable{0, all[9].merit, {}, start.start}}) {
+            RunScan(s, 1, last, dims, jobs, true, exact, &table, 0, &start);
+            std::sort(table.rows.begin(), table.rows.end(), BetterRow);
+            EXPECT_TRUE(SameRows(table.rows, above)) << "exact " << exact << " jobs " << jobs;
+         }
+      }
+   }
+}
