@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# profile_plot.sh draws one series per table with its label, one mark per
-# change of norm, runs no label as a gnuplot command, and on every error says
-# why in one line and leaves no output file.
+# profile_plot.sh draws one series per table, generator of a --name-rows
+# table, report and row of a gridhunt table (the best five, or --top N), each
+# with its label, one mark per change of norm, a y axis to max(1, largest
+# value), SVG or PNG by the extension, runs no label or title as a gnuplot
+# command, and on every error says why in one line and leaves no output file.
 #   bash tests/profile_plot.sh [path/to/profile_plot.sh]
 set -euo pipefail
 plot="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/profile_plot.sh}"
@@ -48,20 +50,101 @@ bash "$plot" one.svg minstd.tsv
 bash "$plot" flat.svg upper.tsv
 ! grep -qF ' | ' flat.svg || fail "a mark in a table of one norm"
 
+# The y axis ends at 1, or at the largest value above 1; tic labels read " 1".
+grep -qF '> 1<' flat.svg || fail "no tic at 1"
+! grep -qF '> 1.2<' flat.svg || fail "the y axis runs past 1 for values below it"
+{ echo "$header"; printf '2\t1\t0.5\tbestlat\n3\t1\t1.3\tbestlat\n'; } >above.tsv
+bash "$plot" above.svg above.tsv
+grep -qF '> 1.2<' above.svg || fail "the y axis stops below the largest value"
+! grep -qF '> 1.4<' above.svg || fail "the y axis runs past the largest value"
+
+# A --name-rows table of two generators: one series each, labelled by it.
+{
+   echo "$header"$'\tgenerator\tmodulus\tmultiplier'
+   tail -n +2 minstd.tsv | sed 's/$/\tlcg\t2147483647\t16807/'
+   tail -n +2 "it's odd.tsv" | sed 's/$/\tmcg\t18446744073709551616\t6364136223846793005/'
+} >named.tsv
+bash "$plot" named.svg named.tsv "named.tsv=two"
+series="$(grep -oE 'id="gnuplot_plot_[0-9]+' named.svg | sort -u | wc -l)"
+[ "$series" -eq 4 ] || fail "$series series for 2 tables of 2 generators"
+for label in "16807 mod 2147483647" "two: 6364136223846793005 mod 18446744073709551616, mcg, lattice of m/4"; do
+   grep -qF ">$label<" named.svg || fail "no text \"$label\" in the SVG of named rows"
+done
+{ cat named.tsv; tail -n 1 minstd.tsv | sed 's/$/\tlcg\t2147483647\t16807/'; } >again.tsv
+
+# gridmeter's reports: labelled from the header (exact, the MCG's lattice)
+# unless a label is given; the default norm changes after 8.
+bar="$(printf '=%.0s' {1..62})"
+report() {   # FILE GITTER NORM MODE DIM
+   {
+      echo "$bar"
+      printf 'Modul:\t\t\t18446744073709551616\n'
+      [ -z "$2" ] || printf 'Gitter-Modul:\t\t4611686018427387904\n'
+      printf 'Multiplikator:\t\t6364136223846793005\nDimension bis:\t\t%d\n' "$5"
+      [ -z "$3" ] || printf 'Normierung:\t\t%s\n' "$3"
+      echo "$bar"
+      printf '[k]\t[dim]\t[%s]\t\n\n' "$4"
+      for ((t = 2; t <= $5; t++)); do printf '%d\t0.%d\n' "$t" $((50 + t)); done
+      printf '\nTime [s]:\t0\n'
+   } >"$1"
+}
+report exact.txt mcg "" n_exact 10
+report rogers.txt "" rogers n_spect 10
+bash "$plot" reports.svg exact.txt "rogers.txt=LCG, Rogers"
+series="$(grep -oE 'id="gnuplot_plot_[0-9]+' reports.svg | sort -u | wc -l)"
+[ "$series" -eq 2 ] || fail "$series series for 2 reports"
+for label in "6364136223846793005 mod 18446744073709551616, mcg, lattice of m/4, exact" "LCG, Rogers"; do
+   grep -qF ">$label<" reports.svg || fail "no text \"$label\" in the SVG of reports"
+done
+[ "$(grep -cF '>hermite | rogers<' reports.svg)" -eq "$(grep -cF '>hermite | rogers<' one.svg)" ] ||
+   fail "not one mark after 8 in a report"
+bash "$plot" rogers.svg rogers.txt
+grep -qF '>6364136223846793005 mod 18446744073709551616, norm rogers, estimate<' rogers.svg ||
+   fail "no label from the header of an estimate"
+! grep -qF ' | ' rogers.svg || fail "a mark in a report of one norm"
+head -n 12 exact.txt >cut.txt
+
+# gridhunt's table: the best five rows, or --top N, labelled by multiplier
+# and merit, after the label given; a title.
+{
+   printf 'merit\tH4\tmultiplier\thex\texponent\tf2\tf3\tf4\n'
+   for a in 101 102 103 104 105 106 107; do
+      printf '0.%d\t0.8\t%d\t0x%x\t%d\t0.9\t0.%d\t0.85\n' $((800 - a)) "$a" "$a" $((a - 100)) $((800 - a))
+   done
+} >hunt.tsv
+bash "$plot" hunt.svg hunt.tsv
+series="$(grep -oE 'id="gnuplot_plot_[0-9]+' hunt.svg | sort -u | wc -l)"
+[ "$series" -eq 5 ] || fail "$series series for the best 5 of a gridhunt table"
+grep -qF '>105, M_4 0.695<' hunt.svg || fail "no label of multiplier and merit"
+! grep -qF '>106, ' hunt.svg || fail "a sixth row drawn"
+! grep -qF ' | ' hunt.svg || fail "a mark in a gridhunt table"
+bash "$plot" --top 2 --title "exact, $evil" top.svg "hunt.tsv=exact"
+series="$(grep -oE 'id="gnuplot_plot_[0-9]+' top.svg | sort -u | wc -l)"
+[ "$series" -eq 2 ] || fail "$series series for --top 2"
+for label in "exact: 102, M_4 0.698" "exact, $evil"; do
+   grep -qF ">$label<" top.svg || fail "no text \"$label\" in the SVG of --top 2"
+done
+[ ! -e pwned ] || fail "a title ran as a gnuplot command"
+sed '1s/f4$/f5/' hunt.tsv >bad_hunt.tsv
+
+# PNG by the extension: its signature.
+bash "$plot" out.png minstd.tsv hunt.tsv exact.txt
+[ "$(head -c 8 out.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "out.png is no PNG"
+
 # Errors: one line naming the tool, exit 1, no output file, no leftovers.
 echo "t	square	value" >bad_header.tsv
 echo "$header" >no_rows.tsv
 expect_error() {
    local what="$1"
    shift
-   rm -f err.svg
+   rm -f err.svg err.png
    set +e
    "$@" 2>err
    local rc=$?
    set -e
    [ "$rc" -eq 1 ] || fail "$what: exit $rc"
    [[ "$(wc -l <err)" -eq 1 && "$(cat err)" == "profile_plot: "* ]] || fail "$what: message $(cat err)"
-   [ ! -e err.svg ] || fail "$what: left err.svg"
+   [[ ! -e err.svg && ! -e err.png ]] || fail "$what: left an output file"
    ! ls .profile_plot.* >/dev/null 2>&1 || fail "$what: left a temporary file"
 }
 expect_error "no tables" bash "$plot" err.svg
@@ -69,6 +152,16 @@ expect_error "missing table" bash "$plot" err.svg minstd.tsv missing.tsv
 expect_error "directory as table" bash "$plot" err.svg "$work"
 expect_error "wrong header" bash "$plot" err.svg bad_header.tsv
 expect_error "no rows" bash "$plot" err.svg no_rows.tsv
+expect_error "generator's rows apart" bash "$plot" err.svg again.tsv
+expect_error "incomplete report" bash "$plot" err.svg cut.txt
+expect_error "wrong gridhunt header" bash "$plot" err.svg bad_hunt.tsv
+expect_error "--top 0" bash "$plot" --top 0 err.svg hunt.tsv
+expect_error "unknown option" bash "$plot" --size 9 err.svg hunt.tsv
+expect_error "PNG without inputs" bash "$plot" err.png
+expect_error "PNG of a bad table" bash "$plot" err.png no_rows.tsv
+rm -f err.pdf
+expect_error "other extension" bash "$plot" err.pdf minstd.tsv
+[ ! -e err.pdf ] || fail "other extension: left err.pdf"
 GNUPLOT=/nonexistent/gnuplot expect_error "missing gnuplot" bash "$plot" err.svg minstd.tsv
 # A failed run leaves an existing output as it was.
 cp out.svg keep.svg
@@ -76,4 +169,9 @@ set +e
 bash "$plot" out.svg no_rows.tsv 2>/dev/null
 set -e
 cmp -s out.svg keep.svg || fail "a failed run changed the existing output"
-echo "profile plot: 3 series, labels, marks and errors as expected"
+cp out.png keep.png
+set +e
+bash "$plot" out.png again.tsv 2>/dev/null
+set -e
+cmp -s out.png keep.png || fail "a failed run changed the existing PNG"
+echo "profile plot: tables, named rows, reports, gridhunt tables, PNG, labels, marks and errors as expected"
