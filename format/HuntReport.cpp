@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -265,15 +266,16 @@ bool UnfinishedSearch(const std::string& path, HuntSettings& settings, ZZ& throu
       }
       return !(finished = h.kind == HuntLine::Summary);
    };
-   std::vector<char> block(1 << 20);
+   const size_t blockSize = 1 << 20;
+   std::unique_ptr<char[]> block(new char[blockSize]);   // not cleared: read fills it
    std::string line;
    for (bool going = true; going;) {
-      ssize_t n = read(fd, block.data(), block.size());
+      ssize_t n = read(fd, block.get(), blockSize);
       if (n < 0 && errno == EINTR)
          continue;
       if (n <= 0)
          break;
-      for (const char *p = block.data(), *end = p + n; going && p < end;) {
+      for (const char *p = block.get(), *end = p + n; going && p < end;) {
          const char* newline = (const char*) std::memchr(p, '\n', end - p);
          const char* stop = newline ? newline : end;
          if ((long) (line.size() + (stop - p)) > MaxHuntLineBytes)

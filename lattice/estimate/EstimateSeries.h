@@ -8,7 +8,9 @@
 #ifndef GRID_LATTICE_ESTIMATE_ESTIMATESERIES_H
 #define GRID_LATTICE_ESTIMATE_ESTIMATESERIES_H
 
+#include "lattice/Generator.h"
 #include "lattice/estimate/DualReduction.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
 
@@ -16,7 +18,11 @@
 #include <NTL/mat_ZZ.h>
 
 struct EstimateSeries {
-   NTL::ZZ m, a;   // the lattice's modulus and multiplier, as DualBasis takes them
+   // The lattice's modulus and multiplier as DualBasis takes them: the
+   // caller's, left in place while the series runs (a copy per candidate
+   // cost a search more than the series' own bookkeeping).
+   const NTL::ZZ* m = nullptr;
+   const NTL::ZZ* a = nullptr;
    long t = 1;     // the last dimension done
    bool small = false;     // 1 <= m <= PlaneReplayMaxModulus and 0 <= a < m
    bool pending = false;   // dimension 2 is in state, not yet in a reduction
@@ -28,16 +34,59 @@ struct EstimateSeries {
    NTL::Mat<NTL::ZZ> fresh;   // the last fresh reduction, once broken
 };
 
-// m >= 1, any a.  The series is large (its reductions hold every dimension's
+// m >= 1, any a, both left in place until the series starts again.  The
+// series is large (its reductions hold every dimension's
 // rows): keep one per thread and start it again for each lattice.
-void StartEstimateSeries(EstimateSeries& s, const NTL::ZZ& m, const NTL::ZZ& a);
+inline void StartEstimateSeries(EstimateSeries& s, const NTL::ZZ& m, const NTL::ZZ& a)
+{
+   s.m = &m;
+   s.a = &a;
+   s.small = m <= PlaneReplayMaxModulus && sign(a) >= 0 && a < m;
+   s.t = 1;
+   s.pending = s.limbs = s.broken = false;
+}
 
 // Dimension s.t + 1 (at most MaxDims): what ReducedShortestSquare gives for
 // the library's LLL of DualBasis(m, a, t), converted to double (infinite
 // beyond the range of a double).
-double NextEstimateSquare(EstimateSeries& s);
+inline double NextEstimateSquare(EstimateSeries& s);
 
 // The same smallest squared row length of the last dimension done, exactly.
 void EstimateSquare(NTL::ZZ& square, EstimateSeries& s);
+
+// Inline: a search takes every dimension of every candidate through it.
+inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& s)
+{
+   const NTL::ZZ &m = *s.m, &a = *s.a;
+   const long t = ++s.t;
+   if (t == 2) {
+      if (s.small) {
+         s.pending = true;
+         return ReducedShortestSquare2(NTL::conv<unsigned long>(m), NTL::conv<unsigned long>(a),
+                                       &s.state);
+      }
+      s.limbs = StartLimbReduction(s.replay, m, a);
+      if (!s.limbs)
+         StartDualReduction(s.reduction, m, a);
+   }
+   else if (s.pending) {
+      s.limbs = StartLimbReduction2(s.replay, m, a, s.state);
+      if (!s.limbs)
+         StartDualReduction2(s.reduction, m, a, s.state.x1, s.state.y1, s.state.x2,
+                             s.state.y2, NTL::conv<NTL::ZZ>(s.state.d1), NTL::conv<NTL::ZZ>(s.state.lambda));
+      s.pending = false;
+   }
+   double square;
+   if (s.limbs) {
+      if (ExtendLimbReduction(square, s.replay, s.reduction))
+         return square;
+      s.limbs = false;   // reduction now holds dimension t - 1
+   }
+   if (!s.broken && ExtendDualReduction(square, s.reduction))
+      return square;
+   s.broken = true;   // never expected for a modulus >= 1
+   s.fresh = DualBasis(m, a, t);
+   return ReducedShortestSquare(s.fresh);
+}
 
 #endif

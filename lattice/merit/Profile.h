@@ -12,9 +12,12 @@
 #include "lattice/shortest/ShortestSeries.h"
 #include "lattice/shortest/ShortestVector.h"
 
+#include "lattice/merit/SquareValue.h"
+
 #include <NTL/RR.h>
 #include <NTL/ZZ.h>
 
+#include <cmath>
 #include <vector>
 
 // One dimension of a profile.
@@ -43,20 +46,59 @@ void StartProfile(ProfileSeries& s, const Generator& g, const NormTable& norm, b
 // The same for the lattice (m, a) directly, m >= 1 and, for the estimate,
 // a as DualBasis takes it; with squares false only the values are kept, as
 // a search needs.
-void StartProfile(ProfileSeries& s, const NTL::ZZ& m, const NTL::ZZ& a, const NormTable& norm,
-                  bool exact, bool squares);
+inline void StartProfile(ProfileSeries& s, const NTL::ZZ& m, const NTL::ZZ& a,
+                         const NormTable& norm, bool exact, bool squares)
+{
+   s.norm = &norm;
+   s.exact = exact;
+   s.squares = squares;
+   s.t = 1;
+   if (exact)
+      StartShortestSeries(s.shortest, m, a);
+   else
+      StartEstimateSeries(s.estimate, m, a);
+}
 
 // Dimension s.t + 1, at most MaxDims.  Above: v holds it.  With an exact
 // series and squareBound not null, WithinBound as soon as some nonzero
 // vector of squared length <= *squareBound turns up (v then holds nothing
 // of use), and the series ends.  Failed: the exact shortest vector could not
 // be computed, and the series ends.  The estimate is always Above.
-ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,
-                                   const NTL::ZZ* squareBound = nullptr);
+inline ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,
+                                          const NTL::ZZ* squareBound = nullptr);
 
 // Dimensions 2 .. dims of g in full; false when an exact value could not be
 // computed, with profile holding the dimensions before it.
 bool GeneratorProfile(std::vector<DimensionValue>& profile, const Generator& g, long dims,
                       const NormTable& norm, bool exact);
+
+// Inline: a search takes a dimension of every candidate through these.
+inline __attribute__((always_inline)) ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,
+                                          const NTL::ZZ* squareBound)
+{
+   const long t = ++s.t;
+   const NormTable& norm = *s.norm;
+   v.t = t;
+   v.norm = norm.name[t - 1];
+   if (s.exact) {
+      ShortestVerdict verdict = NextShortestSquare(v.square, s.shortest, squareBound);
+      if (verdict != ShortestVerdict::Above)
+         return verdict;
+      v.value = ValueOfSquare(v.square, norm, t);
+   }
+   else {
+      const double square = NextEstimateSquare(s.estimate);
+      const double factor = norm.factor[t - 1];
+      if (!s.squares && std::isfinite(square) && std::isnormal(factor))
+         v.value = std::sqrt(square) * factor;
+      else {   // the same value, beyond doubles in reals
+         EstimateSquare(v.square, s.estimate);
+         v.value = ValueOfSquare(v.square, norm, t);
+      }
+   }
+   if (s.squares && !std::isnormal(v.value))
+      v.real = RealValueOfSquare(v.square, norm, t);
+   return ShortestVerdict::Above;
+}
 
 #endif
