@@ -28,13 +28,15 @@ bool TrialFactors(Vec<ZZ>& primes, const ZZ& n, long bound)
    ZZ rest = n;
    PrimeSeq seq;
    // Every prime below p is divided out, so once p^2 passes what is left,
-   // that is a prime.
-   for (long p = seq.next(); p && p < bound && rest >= ZZ(p) * p; p = seq.next()) {
+   // that is a prime.  The root is taken again only when rest changes.
+   ZZ root = SqrRoot(rest);
+   for (long p = seq.next(); p && p < bound && root >= p; p = seq.next()) {
       if (rem(rest, p) != 0)
          continue;
       primes.append(ZZ(p));
       while (rem(rest, p) == 0)
          rest /= p;
+      root = SqrRoot(rest);
    }
    if (rest == 1)
       return true;
