@@ -32,12 +32,18 @@ bool Failed(std::string& error, const std::string& what, const std::string& path
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error)
 {
+   return ReplaceFile(path, [&](int fd) { return WriteWhole(fd, text); }, error);
+}
+
+bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write,
+                 std::string& error)
+{
    struct stat st;
    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
       int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd < 0)
          return Failed(error, "open", path);
-      bool ok = WriteWhole(fd, text);
+      bool ok = write(fd);
       int saved = errno;
       close(fd);
       errno = saved;
@@ -54,7 +60,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
    mode_t mask = umask(0);
    umask(mask);
    fchmod(fd, 0666 & ~mask);
-   bool ok = WriteWhole(fd, text);
+   bool ok = write(fd);
    int saved = errno;
    if (close(fd) != 0 && ok) {
       ok = false;

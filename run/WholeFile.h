@@ -3,6 +3,7 @@
 #ifndef GRID_RUN_WHOLEFILE_H
 #define GRID_RUN_WHOLEFILE_H
 
+#include <functional>
 #include <string>
 
 // Replaces the contents of path by text: through a temporary file in the
@@ -10,6 +11,12 @@
 // straight to anything else that exists, such as /dev/stdout or a FIFO.
 // False with the reason.
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error);
+
+// The same with the contents written by write to the file descriptor it is
+// given, piece by piece, so that they need not be held whole; write returns
+// false with errno set when a write fails.
+bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write,
+                 std::string& error);
 
 // Whether a file could be created at path, or an existing one replaced:
 // false with the reason when its directory is missing or not writable, or

@@ -43,11 +43,12 @@ void RunHunt(HuntJob& job)
    c.every = job.checkpointSeconds;
    c.written = std::chrono::steady_clock::now();
    BestRecord best;
-   ResultTable table{settings.top, settings.above, {}};
+   ResultTable table;
+   StartTable(table, SearchTableRule(setup, settings));
    ZZ first = settings.first;
    if (job.resumed) {
       best = job.point.best;
-      table = job.point.table;
+      table = std::move(job.point.table);
       c.secondsOffset = job.point.seconds;
       first = job.point.through + 1;
    }
@@ -57,8 +58,7 @@ void RunHunt(HuntJob& job)
    if (keepTable)
       c.save = [&] {
          std::string error;
-         if (!ReplaceFile(job.table, TableText(table.rows, settings.dims, PositionName(settings)),
-                          error))
+         if (!WriteTable(job.table, table, PositionName(settings), error))
             Fatal(error);
       };
    Committed(c, first - 1, best);

@@ -172,7 +172,8 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
    if (!IsDefault(whole))
       ReportLine(report, SettingsLine(whole));
    BestRecord best;
-   ResultTable table{whole.top, whole.above, {}};
+   ResultTable table;
+   StartTable(table, SearchTableRule(setup, whole));
    for (size_t i = 0; i < order.size(); i++) {
       const Shard& s = *order[i];
       // At one position the entry comes before the improvement, as in a run.
@@ -187,8 +188,7 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       for (; k < s.entries.size(); k++)
          OfferEntry(table, s.entries[k], offset[i], report);
    }
-   if (options.table && !ReplaceFile(options.table,
-                                     TableText(table.rows, whole.dims, PositionName(whole)), error))
+   if (options.table && !WriteTable(options.table, table, PositionName(whole), error))
       return false;
    ReportLine(report, SummaryLine(total, best.multiplier, best.merit));
    CloseReport(report);

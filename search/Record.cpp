@@ -1,33 +1,282 @@
 #include "search/Record.h"
 
+#include "run/ReportStream.h"
+#include "run/Text.h"
+#include "run/WholeFile.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
-bool OfferRow(ResultTable& table, const ResultRow& row)
+using namespace NTL;
+
+TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings)
 {
-   if (table.top <= 0) {
-      if (!(row.merit >= table.above))
+   TableRule rule;
+   rule.top = settings.top;
+   rule.above = settings.above;
+   rule.dims = settings.dims;
+   (void) setup;
+   return rule;
+}
+
+namespace {
+
+// Slots come in blocks, so that a growing table never copies its rows.
+const long BlockBits = 12, BlockSlots = 1L << BlockBits;
+
+long Integers(const ResultTable&)
+{
+   return 2;
+}
+
+double* Slot(ResultTable& t, long k)
+{
+   return t.blocks[k >> BlockBits].get() + (k & (BlockSlots - 1)) * t.stride;
+}
+
+const double* Slot(const ResultTable& t, long k)
+{
+   return t.blocks[k >> BlockBits].get() + (k & (BlockSlots - 1)) * t.stride;
+}
+
+// The row's merit, its values, and its i-th integer (0 the position, 1 the
+// multiplier).
+const unsigned char* Integer(const ResultTable& t, const double* row, long i)
+{
+   return reinterpret_cast<const unsigned char*>(row + t.rule.dims) + i * t.width;
+}
+
+unsigned char* Integer(const ResultTable& t, double* row, long i)
+{
+   return reinterpret_cast<unsigned char*>(row + t.rule.dims) + i * t.width;
+}
+
+// x as width bytes, little-endian, with its sign in the lowest bit.
+ZZ Folded(const ZZ& x)
+{
+   return sign(x) < 0 ? 2 * abs(x) - 1 : 2 * x;
+}
+
+void Unfold(ZZ& x, const unsigned char* p, long width)
+{
+   ZZFromBytes(x, p, width);
+   if (IsOdd(x))
+      x = -((x + 1) / 2);
+   else
+      x /= 2;
+}
+
+// Makes every integer field hold width bytes, moving the rows to new blocks.
+void Widen(ResultTable& t, long width)
+{
+   ResultTable wide;
+   wide.rule = t.rule;
+   wide.width = width;
+   wide.stride = t.rule.dims + Integers(t) * width / 8;
+   wide.count = t.count;
+   for (size_t b = 0; b < t.blocks.size(); b++)
+      wide.blocks.emplace_back(new double[BlockSlots * wide.stride]);
+   for (long k = 0; k < t.count; k++) {
+      const double* from = Slot(t, k);
+      double* to = Slot(wide, k);
+      std::copy(from, from + t.rule.dims, to);
+      for (long i = 0; i < Integers(t); i++) {
+         std::memset(Integer(wide, to, i), 0, width);
+         std::memcpy(Integer(wide, to, i), Integer(t, from, i), t.width);
+      }
+   }
+   t.width = width;
+   t.stride = wide.stride;
+   t.blocks = std::move(wide.blocks);
+   t.scratch.assign(t.stride, 0.0);
+}
+
+void Store(const ResultTable& t, double* row, long i, const ZZ& x)
+{
+   BytesFromZZ(Integer(t, row, i), Folded(x), t.width);
+}
+
+// The row in scratch, widening the table first where it needs more bytes.
+void Scratch(ResultTable& t, const ResultRow& row)
+{
+   const long need = std::max(NumBytes(Folded(row.position)), NumBytes(Folded(row.multiplier)));
+   if (need > t.width)
+      Widen(t, (need + 7) / 8 * 8);
+   double* s = t.scratch.data();
+   s[0] = row.merit;
+   for (long i = 0; i + 1 < t.rule.dims; i++)
+      s[1 + i] = i < (long) row.values.size() ? row.values[i] : 0.0;
+   Store(t, s, 0, row.position);
+   Store(t, s, 1, row.multiplier);
+}
+
+// Positions are positive, so their folded bytes compare as the numbers.
+int ComparePositions(const ResultTable& t, const double* x, const double* y)
+{
+   const unsigned char *p = Integer(t, x, 0), *q = Integer(t, y, 0);
+   for (long i = t.width - 1; i >= 0; i--)
+      if (p[i] != q[i])
+         return p[i] < q[i] ? -1 : 1;
+   return 0;
+}
+
+// Whether row x ranks above row y.
+bool Better(const ResultTable& t, const double* x, const double* y)
+{
+   return x[0] > y[0] || (x[0] == y[0] && ComparePositions(t, x, y) < 0);
+}
+
+// The heap of a top table, the worst row at its root.
+bool Worse(ResultTable& t, long i, long j)
+{
+   return Better(t, Slot(t, t.heap[j]), Slot(t, t.heap[i]));
+}
+
+void Swap(ResultTable& t, long i, long j)
+{
+   std::swap(t.heap[i], t.heap[j]);
+   t.place[t.heap[i]] = i;
+   t.place[t.heap[j]] = j;
+}
+
+void SiftUp(ResultTable& t, long i)
+{
+   while (i > 0 && Worse(t, i, (i - 1) / 2)) {
+      Swap(t, i, (i - 1) / 2);
+      i = (i - 1) / 2;
+   }
+}
+
+void SiftDown(ResultTable& t, long i)
+{
+   const long n = (long) t.heap.size();
+   for (;;) {
+      long worst = i;
+      for (long c = 2 * i + 1; c <= 2 * i + 2 && c < n; c++)
+         if (Worse(t, c, worst))
+            worst = c;
+      if (worst == i)
+         return;
+      Swap(t, i, worst);
+      i = worst;
+   }
+}
+
+long NewSlot(ResultTable& t)
+{
+   if (t.count == (long) t.blocks.size() * BlockSlots)
+      t.blocks.emplace_back(new double[BlockSlots * t.stride]);
+   return t.count++;
+}
+
+void CopyScratch(ResultTable& t, long slot)
+{
+   std::copy(t.scratch.begin(), t.scratch.end(), Slot(t, slot));
+}
+
+ResultRow RowOf(const ResultTable& t, long slot)
+{
+   const double* row = Slot(t, slot);
+   ResultRow r;
+   r.merit = row[0];
+   r.values.assign(row + 1, row + t.rule.dims);
+   Unfold(r.position, Integer(t, row, 0), t.width);
+   Unfold(r.multiplier, Integer(t, row, 1), t.width);
+   return r;
+}
+
+// The slots, best first.
+std::vector<long> Ranked(const ResultTable& t)
+{
+   std::vector<long> order(t.count);
+   for (long k = 0; k < t.count; k++)
+      order[k] = k;
+   std::sort(order.begin(), order.end(),
+             [&](long x, long y) { return Better(t, Slot(t, x), Slot(t, y)); });
+   return order;
+}
+
+}   // namespace
+
+void StartTable(ResultTable& t, const TableRule& rule)
+{
+   t = ResultTable();
+   t.rule = rule;
+   t.rule.dims = std::max(2L, rule.dims);
+   t.stride = t.rule.dims + Integers(t) * t.width / 8;
+   t.scratch.assign(t.stride, 0.0);
+}
+
+bool OfferRow(ResultTable& t, const ResultRow& row)
+{
+   Scratch(t, row);
+   const double* s = t.scratch.data();
+   if (t.rule.top <= 0) {
+      if (!(row.merit >= t.rule.above))
          return false;
-      table.rows.push_back(row);
+      CopyScratch(t, NewSlot(t));
       return true;
    }
-   // Ordered by BetterRow, the heap keeps the worst row in front.  A later
-   // position loses a tie, so it must beat the worst strictly.
-   if ((long) table.rows.size() >= table.top) {
-      if (!(row.merit > table.rows.front().merit))
-         return false;
-      std::pop_heap(table.rows.begin(), table.rows.end(), BetterRow);
-      table.rows.back() = row;
+   long slot;
+   if (t.count < t.rule.top) {
+      slot = NewSlot(t);
+      CopyScratch(t, slot);
+      t.heap.push_back(slot);
+      t.place.push_back((long) t.heap.size() - 1);
+      SiftUp(t, (long) t.heap.size() - 1);
    }
-   else
-      table.rows.push_back(row);
-   std::push_heap(table.rows.begin(), table.rows.end(), BetterRow);
+   else {
+      // A later position loses a tie, so it must beat the worst strictly.
+      slot = t.heap[0];
+      if (!Better(t, s, Slot(t, slot)))
+         return false;
+      CopyScratch(t, slot);
+      SiftDown(t, 0);
+   }
    return true;
 }
 
-double TableBound(const ResultTable& table)
+double TableBound(const ResultTable& t)
 {
-   if (table.top <= 0)
-      return table.above > 0 ? std::nextafter(table.above, 0.0) : 0.0;
-   return (long) table.rows.size() < table.top ? 0.0 : table.rows.front().merit;
+   if (t.rule.top <= 0)
+      return t.rule.above > 0 ? std::nextafter(t.rule.above, 0.0) : 0.0;
+   if (t.count < t.rule.top)
+      return 0.0;
+   return Slot(t, t.heap[0])[0];
+}
+
+long TableRows(const ResultTable& t)
+{
+   return t.count;
+}
+
+std::vector<ResultRow> BestRows(const ResultTable& t)
+{
+   std::vector<ResultRow> rows;
+   for (long k : Ranked(t))
+      rows.push_back(RowOf(t, k));
+   return rows;
+}
+
+bool WriteTable(const std::string& path, const ResultTable& t, const char* positionName,
+                std::string& error)
+{
+   const std::vector<long> order = Ranked(t);
+   return ReplaceFile(
+      path,
+      [&](int fd) {
+         std::string text = TableHeader(t.rule.dims, positionName) + "\n";
+         for (long k : order) {
+            text += TableRowLine(RowOf(t, k)) + "\n";
+            if (text.size() >= (1 << 16)) {
+               if (!WriteWhole(fd, text))
+                  return false;
+               text.clear();
+            }
+         }
+         return WriteWhole(fd, text);
+      },
+      error);
 }

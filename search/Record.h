@@ -4,9 +4,12 @@
 #define GRID_SEARCH_RECORD_H
 
 #include "format/ResultTable.h"
+#include "search/HuntSetup.h"
 
 #include <NTL/ZZ.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 // The best multiplier so far, at its position (the exponent e of g^e, the
@@ -41,11 +44,32 @@ inline double RecordBound(const BestRecord& best)
 // The candidates a search keeps beside its best: the top best (ties to the
 // earlier position), or every one whose merit is at least above.  Rows are
 // offered in increasing order of position.
-struct ResultTable {
+struct TableRule {
    long top = 0;
    double above = 0;
-   std::vector<ResultRow> rows;   // for top, a heap with the worst row first
+   long dims = 2;   // rows hold f_2 .. f_dims
 };
+
+// The table's rule for a search (or merge) of these settings; setup must
+// outlive it.
+TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings);
+
+// Each row is kept in a slot of one size, 8 dims + 2 width bytes: the merit
+// and f_2 .. f_T, then the position and the multiplier in width bytes each,
+// width growing with the largest integer kept.  No row holds memory of its
+// own.
+struct ResultTable {
+   TableRule rule;
+   long width = 8;    // bytes of each integer, a multiple of 8
+   long stride = 0;   // doubles per slot
+   long count = 0;    // slots in use
+   std::vector<std::unique_ptr<double[]>> blocks;
+   std::vector<double> scratch;   // the row being offered
+   std::vector<long> heap;        // top: the slots, a heap with the worst row first
+   std::vector<long> place;       // top: each slot's index in heap
+};
+
+void StartTable(ResultTable& table, const TableRule& rule);
 
 // Keeps the row if it belongs in the table; true if it was kept (a later
 // row may still push it out of a top table).
@@ -55,5 +79,14 @@ bool OfferRow(ResultTable& table, const ResultRow& row);
 // for top N, the N-th best so far (0 before there are N); for above X, the
 // largest double below X.
 double TableBound(const ResultTable& table);
+
+// The rows, best first.
+long TableRows(const ResultTable& table);
+std::vector<ResultRow> BestRows(const ResultTable& table);
+
+// Replaces the file at path by the table, written as it goes rather than
+// built whole: the header, then the rows best first.  False with the reason.
+bool WriteTable(const std::string& path, const ResultTable& table, const char* positionName,
+                std::string& error);
 
 #endif

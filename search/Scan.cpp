@@ -136,7 +136,7 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    long sinceRefresh = 0;
    SquareBounds squares;
    const bool table = r.table != nullptr;
-   LocalTop localTop{table ? r.table->top : 0, {}};
+   LocalTop localTop{table ? r.table->rule.top : 0, {}};
    thread_local double values[MaxDims];
    const CandidateSource& source = *plan.source;
    thread_local CandidateList list;

@@ -318,15 +318,21 @@ std::vector<ResultRow> ScoredInFull(const Searched& s, long first, long last, lo
    return rows;
 }
 
-// The table a scan keeps, best first; its record lines must be those of the
-// scan without a table.
+// The table of the top best or of every merit above a bound that a scan
+// keeps, best first; its record lines must be those of the scan without a
+// table.
 std::vector<ResultRow> ScannedTable(const Searched& s, long first, long last, long dims,
-                                    bool exact, long jobs, ResultTable table)
+                                    bool exact, long jobs, long top, double above)
 {
+   TableRule rule;
+   rule.top = top;
+   rule.above = above;
+   rule.dims = dims;
+   ResultTable table;
+   StartTable(table, rule);
    Outcome with = RunScan(s, first, last, dims, jobs, true, exact, &table);
    EXPECT_EQ(with.lines, RunScan(s, first, last, dims, jobs, true, exact).lines);
-   std::sort(table.rows.begin(), table.rows.end(), BetterRow);
-   return table.rows;
+   return BestRows(table);
 }
 
 bool SameRows(const std::vector<ResultRow>& x, const std::vector<ResultRow>& y)
@@ -368,9 +374,9 @@ TEST(ScanExponents, TablesMatchEveryCandidateScoredInFull)
          if (r.merit >= x)
             above.push_back(r);
       for (long jobs : {1L, 4L}) {
-         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, {12, 0, {}}), top))
+         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, 12, 0), top))
             << c.p->m << " dims " << c.dims << " jobs " << jobs;
-         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, {0, x, {}}), above))
+         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, 0, x), above))
             << c.p->m << " dims " << c.dims << " jobs " << jobs;
       }
    }
