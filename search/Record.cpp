@@ -17,7 +17,7 @@ TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings)
    rule.top = settings.top;
    rule.above = settings.above;
    rule.dims = settings.dims;
-   (void) setup;
+   StartMeritTies(rule.ties, setup.lattice, setup.norm, settings.dims);
    return rule;
 }
 
@@ -54,9 +54,14 @@ unsigned char* Integer(const ResultTable& t, double* row, long i)
 }
 
 // x as width bytes, little-endian, with its sign in the lowest bit.
-ZZ Folded(const ZZ& x)
+void Fold(ZZ& folded, const ZZ& x)
 {
-   return sign(x) < 0 ? 2 * abs(x) - 1 : 2 * x;
+   folded = x;
+   if (sign(x) < 0)
+      negate(folded, folded);
+   folded <<= 1;
+   if (sign(x) < 0)
+      folded -= 1;
 }
 
 void Unfold(ZZ& x, const unsigned char* p, long width)
@@ -93,23 +98,21 @@ void Widen(ResultTable& t, long width)
    t.scratch.assign(t.stride, 0.0);
 }
 
-void Store(const ResultTable& t, double* row, long i, const ZZ& x)
-{
-   BytesFromZZ(Integer(t, row, i), Folded(x), t.width);
-}
-
 // The row in scratch, widening the table first where it needs more bytes.
 void Scratch(ResultTable& t, const ResultRow& row)
 {
-   const long need = std::max(NumBytes(Folded(row.position)), NumBytes(Folded(row.multiplier)));
+   thread_local ZZ folded[2];
+   Fold(folded[0], row.position);
+   Fold(folded[1], row.multiplier);
+   const long need = std::max(NumBytes(folded[0]), NumBytes(folded[1]));
    if (need > t.width)
       Widen(t, (need + 7) / 8 * 8);
    double* s = t.scratch.data();
    s[0] = row.merit;
    for (long i = 0; i + 1 < t.rule.dims; i++)
       s[1 + i] = i < (long) row.values.size() ? row.values[i] : 0.0;
-   Store(t, s, 0, row.position);
-   Store(t, s, 1, row.multiplier);
+   for (long i = 0; i < 2; i++)
+      BytesFromZZ(Integer(t, s, i), folded[i], t.width);
 }
 
 // Positions are positive, so their folded bytes compare as the numbers.
@@ -125,7 +128,8 @@ int ComparePositions(const ResultTable& t, const double* x, const double* y)
 // Whether row x ranks above row y.
 bool Better(const ResultTable& t, const double* x, const double* y)
 {
-   return x[0] > y[0] || (x[0] == y[0] && ComparePositions(t, x, y) < 0);
+   const int c = CompareMerits(t.rule.ties, x[0], x + 1, y[0], y + 1);
+   return c != 0 ? c > 0 : ComparePositions(t, x, y) < 0;
 }
 
 // The heap of a top table, the worst row at its root.
@@ -244,7 +248,7 @@ double TableBound(const ResultTable& t)
       return t.rule.above > 0 ? std::nextafter(t.rule.above, 0.0) : 0.0;
    if (t.count < t.rule.top)
       return 0.0;
-   return Slot(t, t.heap[0])[0];
+   return BelowTies(t.rule.ties, Slot(t, t.heap[0])[0]);
 }
 
 long TableRows(const ResultTable& t)

@@ -4,6 +4,7 @@
 #define GRID_SEARCH_RECORD_H
 
 #include "format/ResultTable.h"
+#include "lattice/merit/MeritTies.h"
 #include "search/HuntSetup.h"
 
 #include <NTL/ZZ.h>
@@ -41,13 +42,14 @@ inline double RecordBound(const BestRecord& best)
    return best.merit;
 }
 
-// The candidates a search keeps beside its best: the top best (ties to the
-// earlier position), or every one whose merit is at least above.  Rows are
-// offered in increasing order of position.
+// The candidates a search keeps beside its best: the top best, or every one
+// whose merit is at least above, ranked by CompareMerits (MeritTies.h), ties
+// to the earlier position.  Rows are offered in increasing order of position.
 struct TableRule {
    long top = 0;
    double above = 0;
-   long dims = 2;   // rows hold f_2 .. f_dims
+   long dims = 2;    // rows hold f_2 .. f_dims
+   MeritTies ties;   // exact ties where the normalization has them
 };
 
 // The table's rule for a search (or merge) of these settings; setup must
@@ -76,8 +78,8 @@ void StartTable(ResultTable& table, const TableRule& rule);
 bool OfferRow(ResultTable& table, const ResultRow& row);
 
 // The merit at or below which a candidate can no longer enter the table:
-// for top N, the N-th best so far (0 before there are N); for above X, the
-// largest double below X.
+// for top N, just below the N-th best so far as far as exact ties need (0
+// before there are N); for above X, the largest double below X.
 double TableBound(const ResultTable& table);
 
 // The rows, best first.

@@ -102,9 +102,11 @@ struct ScanRun {
    ResultTable* table;
 };
 
-// The N-th best merit of a chunk's survivors so far, for a top-N table.
+// The N-th best merit of a chunk's survivors so far, for a top-N table,
+// lowered below its exact ties as the table's own bound is.
 struct LocalTop {
    long n;
+   const MeritTies* ties;
    std::priority_queue<double, std::vector<double>, std::greater<double>> merits;
 
    void Add(double merit)
@@ -113,7 +115,10 @@ struct LocalTop {
       if ((long) merits.size() > n)
          merits.pop();
    }
-   double Bound() const { return n <= 0 || (long) merits.size() < n ? 0.0 : merits.top(); }
+   double Bound() const
+   {
+      return n <= 0 || (long) merits.size() < n ? 0.0 : BelowTies(*ties, merits.top());
+   }
 };
 
 // The best merit known among positions below chunk k: the committed chunks,
@@ -136,7 +141,7 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    long sinceRefresh = 0;
    SquareBounds squares;
    const bool table = r.table != nullptr;
-   LocalTop localTop{table ? r.table->rule.top : 0, {}};
+   LocalTop localTop{table ? r.table->rule.top : 0, table ? &r.table->rule.ties : nullptr, {}};
    thread_local double values[MaxDims];
    const CandidateSource& source = *plan.source;
    thread_local CandidateList list;

@@ -121,6 +121,43 @@ TEST(ResultTables, SameForEveryJobsResumeAndMerge)
    }
 }
 
+// Equal merits rank by position though their doubles differ in the last
+// bit: 1801 (sqrt(54)/2^3.5, from S_4) before 2485 (sqrt(216)/2^4.5, from
+// S_3) mod 2^13, the cut of the top 28 through eight such ties; the same
+// for every -j, after a resume and from a merge (by doubles: 2485, 1801, 1809).
+TEST(ResultTables, ExactTiesRankByPosition)
+{
+   auto search = [](std::vector<std::string> options, const std::string& report) {
+      for (const char* w : {"--exact", "--dims", "4", "--min-multiplier", "1750",
+                            "--max-multiplier", "3253", "--table", "t.tsv", "--top", "28"})
+         options.push_back(w);
+      options.push_back(report);
+      options.push_back("2^13");
+      return options;
+   };
+   std::string dir = MakeTempDir();
+   ASSERT_EQ(Hunt(dir, search({}, "r.txt")).status, 0);
+   const std::string table = ReadFile(dir + "/t.tsv");
+   const std::string report = ComparableHuntReport(ReadFile(dir + "/r.txt"));
+   std::vector<std::string> tied;
+   for (const std::string& line : Lines(table))
+      if (line.rfind("0.649519052838329", 0) == 0)
+         tied.push_back(Split(line, '\t')[2]);
+   EXPECT_EQ(tied, std::vector<std::string>({"1801", "1809", "2029"}));
+
+   ASSERT_EQ(Hunt(dir, search({"-j", "4"}, "j.txt")).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   std::ofstream(dir + "/cut.txt") << CutAt(ReadFile(dir + "/r.txt"), 100);
+   ASSERT_EQ(Hunt(dir, {"--table", "t.tsv", "--resume", "cut.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), report);
+   ASSERT_EQ(Hunt(dir, search({"--last", "150"}, "s1.txt")).status, 0);
+   ASSERT_EQ(Hunt(dir, search({"--first", "151"}, "s2.txt")).status, 0);
+   ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "m.txt", "s1.txt", "s2.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/m.txt")), report);
+}
+
 // The rows read back: best first, H_T the harmonic score of the values, the
 // merit their minimum, the hexadecimal the decimal.
 TEST(ResultTables, RowsAreSortedAndConsistent)

@@ -328,6 +328,7 @@ std::vector<ResultRow> ScannedTable(const Searched& s, long first, long last, lo
    rule.top = top;
    rule.above = above;
    rule.dims = dims;
+   StartMeritTies(rule.ties, s.m, s.norm, dims);
    ResultTable table;
    StartTable(table, rule);
    Outcome with = RunScan(s, first, last, dims, jobs, true, exact, &table);
