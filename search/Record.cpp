@@ -18,6 +18,7 @@ TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings)
    rule.above = settings.above;
    rule.dims = settings.dims;
    StartMeritTies(rule.ties, setup.lattice, setup.norm, settings.dims);
+   rule.repeats = settings.space == HuntSpace::Sample;
    return rule;
 }
 
@@ -168,6 +169,76 @@ void SiftDown(ResultTable& t, long i)
    }
 }
 
+// The key a row is told apart by: its multiplier.
+const unsigned char* Key(const ResultTable& t, const double* row)
+{
+   return Integer(t, row, 1);
+}
+
+// Of the key's significant bytes, so that widening keeps it.
+uint64_t Hash(const ResultTable& t, const double* row)
+{
+   const unsigned char* p = Key(t, row);
+   long n = t.width;
+   while (n > 0 && p[n - 1] == 0)
+      n--;
+   uint64_t h = 1469598103934665603ull;
+   for (long i = 0; i < n; i++)
+      h = (h ^ p[i]) * 1099511628211ull;
+   return h ^ (h >> 29);
+}
+
+bool Keyed(const ResultTable& t)
+{
+   return t.rule.repeats;
+}
+
+// The index in keys where row's key is, or the empty one where it would go.
+long KeyIndex(const ResultTable& t, const double* row)
+{
+   const long mask = (long) t.keys.size() - 1;
+   for (long i = (long) (Hash(t, row) & mask);; i = (i + 1) & mask)
+      if (t.keys[i] < 0 || std::memcmp(Key(t, Slot(t, t.keys[i])), Key(t, row), t.width) == 0)
+         return i;
+}
+
+void InsertKey(ResultTable& t, long slot);
+
+void GrowKeys(ResultTable& t)
+{
+   std::vector<long> old(std::max<size_t>(16, 2 * t.keys.size()), -1);
+   old.swap(t.keys);
+   t.keyed = 0;
+   for (long k : old)
+      if (k >= 0)
+         InsertKey(t, k);
+}
+
+void InsertKey(ResultTable& t, long slot)
+{
+   if (2 * (t.keyed + 1) > (long) t.keys.size())
+      GrowKeys(t);
+   t.keys[KeyIndex(t, Slot(t, slot))] = slot;
+   t.keyed++;
+}
+
+// Linear probing's deletion: later keys of the run move back into the gap.
+void EraseKey(ResultTable& t, long slot)
+{
+   const long mask = (long) t.keys.size() - 1;
+   long i = KeyIndex(t, Slot(t, slot));
+   for (long j = (i + 1) & mask; t.keys[j] >= 0; j = (j + 1) & mask) {
+      const long home = (long) (Hash(t, Slot(t, t.keys[j])) & mask);
+      // keys[j] may fill the gap at i unless its home lies in (i, j].
+      if ((j > i && (home <= i || home > j)) || (j < i && home <= i && home > j)) {
+         t.keys[i] = t.keys[j];
+         i = j;
+      }
+   }
+   t.keys[i] = -1;
+   t.keyed--;
+}
+
 long NewSlot(ResultTable& t)
 {
    if (t.count == (long) t.blocks.size() * BlockSlots)
@@ -211,20 +282,25 @@ void StartTable(ResultTable& t, const TableRule& rule)
    t.rule.dims = std::max(2L, rule.dims);
    t.stride = t.rule.dims + Integers(t) * t.width / 8;
    t.scratch.assign(t.stride, 0.0);
+   if (Keyed(t))
+      GrowKeys(t);
 }
 
 bool OfferRow(ResultTable& t, const ResultRow& row)
 {
    Scratch(t, row);
    const double* s = t.scratch.data();
+   // The same multiplier has the same merit, and came first.
+   if (Keyed(t) && t.keys[KeyIndex(t, s)] >= 0)
+      return false;
+   long slot;
    if (t.rule.top <= 0) {
       if (!(row.merit >= t.rule.above))
          return false;
-      CopyScratch(t, NewSlot(t));
-      return true;
+      slot = NewSlot(t);
+      CopyScratch(t, slot);
    }
-   long slot;
-   if (t.count < t.rule.top) {
+   else if (t.count < t.rule.top) {
       slot = NewSlot(t);
       CopyScratch(t, slot);
       t.heap.push_back(slot);
@@ -236,9 +312,13 @@ bool OfferRow(ResultTable& t, const ResultRow& row)
       slot = t.heap[0];
       if (!Better(t, s, Slot(t, slot)))
          return false;
+      if (Keyed(t))
+         EraseKey(t, slot);
       CopyScratch(t, slot);
       SiftDown(t, 0);
    }
+   if (Keyed(t))
+      InsertKey(t, slot);
    return true;
 }
 

@@ -45,11 +45,13 @@ inline double RecordBound(const BestRecord& best)
 // The candidates a search keeps beside its best: the top best, or every one
 // whose merit is at least above, ranked by CompareMerits (MeritTies.h), ties
 // to the earlier position.  Rows are offered in increasing order of position.
+// A multiplier is listed once: a repeated draw of it is passed over.
 struct TableRule {
    long top = 0;
    double above = 0;
-   long dims = 2;    // rows hold f_2 .. f_dims
-   MeritTies ties;   // exact ties where the normalization has them
+   long dims = 2;          // rows hold f_2 .. f_dims
+   MeritTies ties;         // exact ties where the normalization has them
+   bool repeats = false;   // a multiplier can come twice (a sample's draws)
 };
 
 // The table's rule for a search (or merge) of these settings; setup must
@@ -69,6 +71,8 @@ struct ResultTable {
    std::vector<double> scratch;   // the row being offered
    std::vector<long> heap;        // top: the slots, a heap with the worst row first
    std::vector<long> place;       // top: each slot's index in heap
+   std::vector<long> keys;        // repeats: the slots by multiplier, -1 for none
+   long keyed = 0;
 };
 
 void StartTable(ResultTable& table, const TableRule& rule);

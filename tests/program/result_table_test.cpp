@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <set>
 
 #include <unistd.h>
 
@@ -156,6 +157,72 @@ TEST(ResultTables, ExactTiesRankByPosition)
    ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "m.txt", "s1.txt", "s2.txt"}).status, 0);
    EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
    EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/m.txt")), report);
+}
+
+// A sample draws a multiplier again and again (2000 draws of the 32 or 64
+// multipliers of 8 or 9 bits, 1 mod 4): its table lists each once, at its
+// first draw, the top N the first N rows of the table of every one drawn, for
+// every -j (a chunk that counted a repeated draw twice would abandon a
+// candidate of the top), resumed, and merged across seeds that draw the same
+// multipliers.
+TEST(ResultTables, RepeatedDrawsListedOnce)
+{
+   auto search = [](const char* bits, const char* seed, std::vector<std::string> table,
+                    const std::string& report) {
+      std::vector<std::string> args = {"--bits", bits, "--sample", "2000", "--seed", seed,
+                                       "--table", "t.tsv"};
+      args.insert(args.end(), table.begin(), table.end());
+      args.push_back(report);
+      args.push_back("2^16");
+      return args;
+   };
+   // The header and the first n rows, each multiplier once.
+   auto head = [](const std::string& table, size_t n) {
+      std::vector<std::string> lines = Lines(table);
+      std::set<std::string> once;
+      std::string text;
+      for (size_t i = 0; i < lines.size(); i++) {
+         EXPECT_TRUE(once.insert(Split(lines[i], '\t')[2]).second) << lines[i];
+         if (i <= n)
+            text += lines[i] + "\n";
+      }
+      return text;
+   };
+   const struct {
+      const char *bits, *top, *seed;
+   } cases[] = {{"8", "2", "1"}, {"9", "3", "1"}, {"9", "5", "3"}, {"9", "5", "4"}};
+   std::string dir = MakeTempDir();
+   for (const auto& c : cases) {
+      ASSERT_EQ(Hunt(dir, search(c.bits, c.seed, {"--above", "0.0001"}, "a.txt")).status, 0);
+      const std::string every = head(ReadFile(dir + "/t.tsv"), 1000);
+      ASSERT_GT(Lines(every).size(), 20u);
+      for (const char* jobs : {"1", "8"}) {
+         std::vector<std::string> args = search(c.bits, c.seed, {"--top", c.top}, "t.txt");
+         args.insert(args.begin(), {"-j", jobs});
+         ASSERT_EQ(Hunt(dir, args).status, 0);
+         EXPECT_EQ(ReadFile(dir + "/t.tsv"), head(every, std::stoul(c.top)))
+            << c.bits << " bits, top " << c.top << ", seed " << c.seed << ", -j " << jobs;
+      }
+      const std::string report = ComparableHuntReport(ReadFile(dir + "/t.txt"));
+      std::ofstream(dir + "/cut.txt") << CutAt(ReadFile(dir + "/t.txt"), 1000);
+      ASSERT_EQ(Hunt(dir, {"--table", "u.tsv", "--resume", "cut.txt"}).status, 0);
+      EXPECT_EQ(ReadFile(dir + "/u.tsv"), ReadFile(dir + "/t.tsv"));
+      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), report);
+   }
+
+   // Seeds 3 and 4 of 9 bits, merged: one row per multiplier of either.
+   for (const char* seed : {"3", "4"}) {
+      ASSERT_EQ(Hunt(dir, search("9", seed, {"--above", "0.0001"}, std::string("a") + seed + ".txt"))
+                   .status,
+                0);
+      ASSERT_EQ(Hunt(dir, search("9", seed, {"--top", "5"}, std::string("t") + seed + ".txt")).status,
+                0);
+   }
+   ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "m.txt", "a3.txt", "a4.txt"}).status, 0);
+   const std::string every = head(ReadFile(dir + "/t.tsv"), 1000);
+   EXPECT_LE(Lines(every).size(), 65u);
+   ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "n.txt", "t3.txt", "t4.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), head(every, 5));
 }
 
 // The rows read back: best first, H_T the harmonic score of the values, the
