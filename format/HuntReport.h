@@ -3,7 +3,7 @@
 //   m p1 p2 ...                                   the modulus and the listed primes (2^k alone)
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
-//            [norm rogers|bestlat|upper] [table top <N>|table above <X>]
+//            [norm rogers|bestlat|upper] [table top <N>|table above <X> [per lattice]]
 //                                                 only when they are not the defaults; the
 //                                                 seeds for a sample only, one per shard merged
 //   time <s> n <e> l <a> <merit>                  an improvement

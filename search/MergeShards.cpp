@@ -42,13 +42,15 @@ std::string Flags(const HuntSettings& s)
       flags += " --top " + Text(s.top);
    else if (s.above > 0)
       flags += " --above " + ExactText(s.above);
+   if (s.perLattice)
+      flags += " --one-per-lattice";
    return flags;
 }
 
 bool SameScoring(const HuntSettings& a, const HuntSettings& b)
 {
    return a.dims == b.dims && a.exact == b.exact && a.norm == b.norm && a.top == b.top &&
-          a.above == b.above;
+          a.above == b.above && a.perLattice == b.perLattice;
 }
 
 // Reads a shard and settles its settings; its lines are checked later.

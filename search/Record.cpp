@@ -3,6 +3,7 @@
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "run/WholeFile.h"
+#include "search/Space.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,8 @@ TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings)
    rule.dims = settings.dims;
    StartMeritTies(rule.ties, setup.lattice, setup.norm, settings.dims);
    rule.repeats = settings.space == HuntSpace::Sample;
+   if (settings.perLattice)
+      rule.lattices = &setup;
    return rule;
 }
 
@@ -27,9 +30,9 @@ namespace {
 // Slots come in blocks, so that a growing table never copies its rows.
 const long BlockBits = 12, BlockSlots = 1L << BlockBits;
 
-long Integers(const ResultTable&)
+long Integers(const ResultTable& t)
 {
-   return 2;
+   return t.rule.lattices ? 3 : 2;
 }
 
 double* Slot(ResultTable& t, long k)
@@ -43,7 +46,7 @@ const double* Slot(const ResultTable& t, long k)
 }
 
 // The row's merit, its values, and its i-th integer (0 the position, 1 the
-// multiplier).
+// multiplier, 2 the lattice's name).
 const unsigned char* Integer(const ResultTable& t, const double* row, long i)
 {
    return reinterpret_cast<const unsigned char*>(row + t.rule.dims) + i * t.width;
@@ -102,17 +105,22 @@ void Widen(ResultTable& t, long width)
 // The row in scratch, widening the table first where it needs more bytes.
 void Scratch(ResultTable& t, const ResultRow& row)
 {
-   thread_local ZZ folded[2];
+   thread_local ZZ folded[3];
    Fold(folded[0], row.position);
    Fold(folded[1], row.multiplier);
-   const long need = std::max(NumBytes(folded[0]), NumBytes(folded[1]));
+   long need = std::max(NumBytes(folded[0]), NumBytes(folded[1]));
+   if (t.rule.lattices) {
+      LatticeName(folded[2], *t.rule.lattices, row.multiplier);
+      Fold(folded[2], folded[2]);
+      need = std::max(need, NumBytes(folded[2]));
+   }
    if (need > t.width)
       Widen(t, (need + 7) / 8 * 8);
    double* s = t.scratch.data();
    s[0] = row.merit;
    for (long i = 0; i + 1 < t.rule.dims; i++)
       s[1 + i] = i < (long) row.values.size() ? row.values[i] : 0.0;
-   for (long i = 0; i < 2; i++)
+   for (long i = 0; i < Integers(t); i++)
       BytesFromZZ(Integer(t, s, i), folded[i], t.width);
 }
 
@@ -169,10 +177,10 @@ void SiftDown(ResultTable& t, long i)
    }
 }
 
-// The key a row is told apart by: its multiplier.
+// The key a row is told apart by: the lattice's name, else the multiplier.
 const unsigned char* Key(const ResultTable& t, const double* row)
 {
-   return Integer(t, row, 1);
+   return Integer(t, row, t.rule.lattices ? 2 : 1);
 }
 
 // Of the key's significant bytes, so that widening keeps it.
@@ -190,7 +198,7 @@ uint64_t Hash(const ResultTable& t, const double* row)
 
 bool Keyed(const ResultTable& t)
 {
-   return t.rule.repeats;
+   return t.rule.repeats || t.rule.lattices;
 }
 
 // The index in keys where row's key is, or the empty one where it would go.
@@ -290,9 +298,20 @@ bool OfferRow(ResultTable& t, const ResultRow& row)
 {
    Scratch(t, row);
    const double* s = t.scratch.data();
-   // The same multiplier has the same merit, and came first.
-   if (Keyed(t) && t.keys[KeyIndex(t, s)] >= 0)
-      return false;
+   if (Keyed(t)) {
+      const long held = t.keys[KeyIndex(t, s)];
+      if (held >= 0) {
+         // The same multiplier has the same merit, and came first; so has
+         // the same lattice in exact values, but an estimate may rank a
+         // later multiplier of it higher.
+         if (!Better(t, s, Slot(t, held)) || (t.rule.top <= 0 && !(row.merit >= t.rule.above)))
+            return false;
+         CopyScratch(t, held);
+         if (t.rule.top > 0)
+            SiftDown(t, t.place[held]);
+         return true;
+      }
+   }
    long slot;
    if (t.rule.top <= 0) {
       if (!(row.merit >= t.rule.above))
@@ -351,9 +370,16 @@ bool WriteTable(const std::string& path, const ResultTable& t, const char* posit
    return ReplaceFile(
       path,
       [&](int fd) {
-         std::string text = TableHeader(t.rule.dims, positionName) + "\n";
+         std::string text = TableHeader(t.rule.dims, positionName);
+         text += t.rule.lattices ? "\tlattice\n" : "\n";
+         ZZ name;
          for (long k : order) {
-            text += TableRowLine(RowOf(t, k)) + "\n";
+            text += TableRowLine(RowOf(t, k));
+            if (t.rule.lattices) {
+               Unfold(name, Integer(t, Slot(t, k), 2), t.width);
+               text += "\t" + Text(name);
+            }
+            text += "\n";
             if (text.size() >= (1 << 16)) {
                if (!WriteWhole(fd, text))
                   return false;

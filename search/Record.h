@@ -45,23 +45,26 @@ inline double RecordBound(const BestRecord& best)
 // The candidates a search keeps beside its best: the top best, or every one
 // whose merit is at least above, ranked by CompareMerits (MeritTies.h), ties
 // to the earlier position.  Rows are offered in increasing order of position.
-// A multiplier is listed once: a repeated draw of it is passed over.
+// A multiplier is listed once: a repeated draw of it is passed over.  With
+// lattices, the table keeps one row per lattice (LatticeName, Space.h): the
+// best of the multipliers that share it, which an estimate can tell apart.
 struct TableRule {
    long top = 0;
    double above = 0;
-   long dims = 2;          // rows hold f_2 .. f_dims
-   MeritTies ties;         // exact ties where the normalization has them
-   bool repeats = false;   // a multiplier can come twice (a sample's draws)
+   long dims = 2;                         // rows hold f_2 .. f_dims
+   MeritTies ties;                        // exact ties where the normalization has them
+   bool repeats = false;                  // a multiplier can come twice (a sample's draws)
+   const HuntSetup* lattices = nullptr;   // one row per lattice; must outlive the table
 };
 
 // The table's rule for a search (or merge) of these settings; setup must
 // outlive it.
 TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings);
 
-// Each row is kept in a slot of one size, 8 dims + 2 width bytes: the merit
-// and f_2 .. f_T, then the position and the multiplier in width bytes each,
-// width growing with the largest integer kept.  No row holds memory of its
-// own.
+// Each row is kept in a slot of one size, 8 dims + 2 width bytes (3 width
+// with lattices): the merit and f_2 .. f_T, then the position, the
+// multiplier and the lattice's name in width bytes each, width growing with
+// the largest integer kept.  No row holds memory of its own.
 struct ResultTable {
    TableRule rule;
    long width = 8;    // bytes of each integer, a multiple of 8
@@ -71,7 +74,7 @@ struct ResultTable {
    std::vector<double> scratch;   // the row being offered
    std::vector<long> heap;        // top: the slots, a heap with the worst row first
    std::vector<long> place;       // top: each slot's index in heap
-   std::vector<long> keys;        // repeats: the slots by multiplier, -1 for none
+   std::vector<long> keys;        // the slots by multiplier or lattice, -1 for none
    long keyed = 0;
 };
 
@@ -91,7 +94,8 @@ long TableRows(const ResultTable& table);
 std::vector<ResultRow> BestRows(const ResultTable& table);
 
 // Replaces the file at path by the table, written as it goes rather than
-// built whole: the header, then the rows best first.  False with the reason.
+// built whole: the header, then the rows best first, with lattices each
+// with the name of its lattice in a last column.  False with the reason.
 bool WriteTable(const std::string& path, const ResultTable& table, const char* positionName,
                 std::string& error);
 

@@ -1,6 +1,7 @@
 #include "search/Scan.h"
 
 #include "run/Fatal.h"
+#include "search/Space.h"
 
 #include <algorithm>
 #include <atomic>
@@ -106,9 +107,9 @@ struct ScanRun {
 
 // The N-th best merit of a chunk's survivors so far, for a top-N table,
 // lowered below its exact ties as the table's own bound is.  Where a
-// multiplier can come twice, only its first survivor counts: the table lists
-// it once.  A hash that collides counts one fewer, which only lowers the
-// bound.
+// multiplier can come twice, or the table keeps one row per lattice, only
+// the first survivor of each counts: the table lists it once.  A hash that
+// collides counts one fewer, which only lowers the bound.
 struct LocalTop {
    long n;
    const TableRule* rule;
@@ -117,7 +118,13 @@ struct LocalTop {
 
    void Add(double merit, const ZZ& a)
    {
-      if (rule->repeats && !seen.insert(KeyHash(a)).second)
+      if (rule->lattices) {
+         thread_local ZZ name;
+         LatticeName(name, *rule->lattices, a);
+         if (!seen.insert(KeyHash(name)).second)
+            return;
+      }
+      else if (rule->repeats && !seen.insert(KeyHash(a)).second)
          return;
       merits.push(merit);
       if ((long) merits.size() > n)
