@@ -27,6 +27,7 @@
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,12 @@ struct HuntReportFile {
 // a file that cannot be read, is not a regular file, holds a line that is too
 // long, or does not begin as a search report.
 bool ReadHuntReport(HuntReportFile& report, const std::string& path, std::string& error);
+
+// The same, but each line after the first and the settings goes to line as
+// it is read, and report.lines stays empty, so that a report of any length
+// is read in the memory of one line.  line returns false, with error set, to
+// stop the reading, which then returns false.
+bool ScanHuntReport(HuntReportFile& report, const std::string& path, std::string& error,
+                    const std::function<bool(const HuntLine&)>& line);
 
 #endif

@@ -100,3 +100,35 @@ bool SameFile(const std::string& a, const std::string& b)
    return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
           x.st_ino == y.st_ino;
 }
+
+namespace {
+
+int ScratchIn(const std::string& dir)
+{
+#ifdef O_TMPFILE
+   const int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+   if (fd >= 0)
+      return fd;
+#endif
+   std::string name = dir + "/.scratch.XXXXXX";
+   std::vector<char> temp(name.begin(), name.end());
+   temp.push_back('\0');
+   const int named = mkostemp(temp.data(), O_CLOEXEC);
+   if (named >= 0)
+      unlink(temp.data());
+   return named;
+}
+
+}   // namespace
+
+int ScratchFile(const std::string& near, std::string& error)
+{
+   int fd = ScratchIn(Directory(near));
+   if (fd >= 0)
+      return fd;
+   const char* tmp = std::getenv("TMPDIR");
+   fd = ScratchIn(tmp && *tmp ? tmp : "/tmp");
+   if (fd < 0)
+      Failed(error, "create a scratch file for", near);
+   return fd;
+}

@@ -23,6 +23,11 @@ bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& wri
 // path is a directory.
 bool CanReplaceFile(const std::string& path, std::string& error);
 
+// An unnamed file to read and write, gone once it is closed: in the
+// directory of near where one can be made there, else in $TMPDIR or /tmp.
+// -1 with the reason.
+int ScratchFile(const std::string& near, std::string& error);
+
 // Whether two paths name the same file (by name, or by device and inode
 // when both exist).
 bool SameFile(const std::string& a, const std::string& b);
