@@ -32,7 +32,8 @@ bool Failed(std::string& error, const std::string& what, const std::string& path
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error)
 {
-   return ReplaceFile(path, [&](int fd) { return WriteWhole(fd, text); }, error);
+   return ReplaceFile(
+      path, [&](int fd) { return WriteWhole(fd, text); }, error);
 }
 
 bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write,

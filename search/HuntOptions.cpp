@@ -188,9 +188,9 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
                                      Bits, Mcg,    Sample,     Seed};
    const HuntOption fromShards[] = {Norm, Top, Above, PerLattice};
-   const HuntOption notForResume[] = {First, Last,   Dims, Exact, Norm,  MinMultiplier, MaxMultiplier,
-                                      Bits,  Mcg,    Sample, Seed, Top, Above,         PerLattice,
-                                      Merge};
+   const HuntOption notForResume[] = {First,         Last,          Dims,  Exact,      Norm,
+                                      MinMultiplier, MaxMultiplier, Bits,  Mcg,        Sample,
+                                      Seed,          Top,           Above, PerLattice, Merge};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";

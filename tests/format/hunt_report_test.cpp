@@ -125,11 +125,11 @@ TEST(HuntReport, SettingsAndCheckpointLinesRoundTrip)
    h = ParseHuntLine(lattices);
    EXPECT_EQ(h.kind, HuntLine::Settings);
    EXPECT_TRUE(h.settings == r);
-   for (const char* bad : {"\tper\tlattice", "\ttable\ttop\t6\tper", "\tper\tlattice\ttable\ttop\t6"})
-      EXPECT_EQ(ParseHuntLine("settings\tfirst\t1\tlast\t9\tdims\t8\tmode\texact" +
-                              std::string(bad))
-                   .kind,
-                HuntLine::Unknown)
+   for (const char* bad :
+        {"\tper\tlattice", "\ttable\ttop\t6\tper", "\tper\tlattice\ttable\ttop\t6"})
+      EXPECT_EQ(
+         ParseHuntLine("settings\tfirst\t1\tlast\t9\tdims\t8\tmode\texact" + std::string(bad)).kind,
+         HuntLine::Unknown)
          << bad;
 
    const std::string c = CheckpointLine(79, ZZ(96002048), ZZ(16639067), ZZ(1355089539), 0.749724);

@@ -94,7 +94,8 @@ TEST(MeritTies, ElseTheDoublesDecide)
    HermiteNormTable(norm, big, 4);
    StartMeritTies(ties, big, norm, 4);
    ASSERT_EQ(ties.dims, 4);
-   const Merit x = OneSquare(norm, 2, "4611686018427387904"), y = OneSquare(norm, 2, "4611686018427387905");
+   const Merit x = OneSquare(norm, 2, "4611686018427387904"),
+               y = OneSquare(norm, 2, "4611686018427387905");
    ASSERT_EQ(x.merit, y.merit);
    EXPECT_EQ(Compared(ties, x, y), 0);
 }

@@ -170,8 +170,8 @@ TEST(ResultTables, RepeatedDrawsListedOnce)
 {
    auto search = [](const char* bits, const char* seed, std::vector<std::string> table,
                     const std::string& report) {
-      std::vector<std::string> args = {"--bits", bits, "--sample", "2000", "--seed", seed,
-                                       "--table", "t.tsv"};
+      std::vector<std::string> args = {"--bits", bits, "--sample", "2000",
+                                       "--seed", seed, "--table",  "t.tsv"};
       args.insert(args.end(), table.begin(), table.end());
       args.push_back(report);
       args.push_back("2^16");
@@ -213,11 +213,12 @@ TEST(ResultTables, RepeatedDrawsListedOnce)
 
    // Seeds 3 and 4 of 9 bits, merged: one row per multiplier of either.
    for (const char* seed : {"3", "4"}) {
-      ASSERT_EQ(Hunt(dir, search("9", seed, {"--above", "0.0001"}, std::string("a") + seed + ".txt"))
-                   .status,
-                0);
-      ASSERT_EQ(Hunt(dir, search("9", seed, {"--top", "5"}, std::string("t") + seed + ".txt")).status,
-                0);
+      ASSERT_EQ(
+         Hunt(dir, search("9", seed, {"--above", "0.0001"}, std::string("a") + seed + ".txt"))
+            .status,
+         0);
+      ASSERT_EQ(
+         Hunt(dir, search("9", seed, {"--top", "5"}, std::string("t") + seed + ".txt")).status, 0);
    }
    ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "m.txt", "a3.txt", "a4.txt"}).status, 0);
    const std::string every = head(ReadFile(dir + "/t.tsv"), 1000);
@@ -241,11 +242,15 @@ TEST(ResultTables, OneRowPerLattice)
       bool negatives, exact;
    } cases[] = {
       {{"--mcg", "--exact", "--dims", "6", "--min-multiplier", "1", "--above", "0.75", "2^24"},
-       "4194304", false, true},
+       "4194304",
+       false,
+       true},
       {{"--exact", "--bits", "16", "--above", "0.6", "2^16"}, "65536", false, true},
       {{"--bits", "16", "--above", "0.6", "2^16"}, "65536", false, false},
-      {{"--exact", "--dims", "4", "--last", "65536", "--above", "0.7", "65537", "2"}, "65537",
-       true, true},
+      {{"--exact", "--dims", "4", "--last", "65536", "--above", "0.7", "65537", "2"},
+       "65537",
+       true,
+       true},
    };
    for (const auto& c : cases) {
       std::string dir = MakeTempDir();
@@ -365,13 +370,16 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
    } cases[] = {
       {{"--top", "5"}, "--top needs --table FILE"},
       {{"--table", "t.tsv"}, "--table needs --top N or --above X"},
-      {{"--table", "t.tsv", "--top", "0"}, "--top must be a whole number from 1 to 16777216, not '0'"},
-      {{"--table", "t.tsv", "--above", "0"}, "--above must be a merit above 0 and at most 1, not '0'"},
+      {{"--table", "t.tsv", "--top", "0"},
+       "--top must be a whole number from 1 to 16777216, not '0'"},
+      {{"--table", "t.tsv", "--above", "0"},
+       "--above must be a merit above 0 and at most 1, not '0'"},
       {{"--table", "t.tsv", "--above", "1.5"},
        "--above must be a merit above 0 and at most 1, not '1.5'"},
       {{"--table", "t.tsv", "--above", "nan"},
        "--above must be a merit above 0 and at most 1, not 'nan'"},
-      {{"--table", "t.tsv", "--top", "3", "--above", "0.5"}, "--top and --above exclude each other"},
+      {{"--table", "t.tsv", "--top", "3", "--above", "0.5"},
+       "--top and --above exclude each other"},
       {{"--norm", "hermite"}, "--norm must be rogers, bestlat or upper, not 'hermite'"},
       {{"--dims", "49"}, "--dims must be a whole number from 2 to 48, not '49'"},
       {{"--table", "r.txt", "--top", "3"}, "the table 'r.txt' cannot be the report"},

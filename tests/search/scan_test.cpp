@@ -321,8 +321,8 @@ std::vector<ResultRow> ScoredInFull(const Searched& s, long first, long last, lo
 // The table of the top best or of every merit above a bound that a scan
 // keeps, best first; its record lines must be those of the scan without a
 // table.
-std::vector<ResultRow> ScannedTable(const Searched& s, long first, long last, long dims,
-                                    bool exact, long jobs, long top, double above)
+std::vector<ResultRow> ScannedTable(const Searched& s, long first, long last, long dims, bool exact,
+                                    long jobs, long top, double above)
 {
    TableRule rule;
    rule.top = top;
