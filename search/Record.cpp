@@ -60,11 +60,10 @@ unsigned char* Integer(const ResultTable& t, double* row, long i)
 // x as width bytes, little-endian, with its sign in the lowest bit.
 void Fold(ZZ& folded, const ZZ& x)
 {
-   folded = x;
-   if (sign(x) < 0)
-      negate(folded, folded);
+   const bool negative = sign(x) < 0;
+   abs(folded, x);
    folded <<= 1;
-   if (sign(x) < 0)
+   if (negative)
       folded -= 1;
 }
 
