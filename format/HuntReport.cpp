@@ -151,6 +151,15 @@ Read NextLine(std::FILE* in, std::string& line)
 
 bool ReadHuntReport(HuntReportFile& r, const std::string& path, std::string& error)
 {
+   return ScanHuntReport(r, path, error, [&](const HuntLine& h) {
+      r.lines.push_back(h);
+      return true;
+   });
+}
+
+bool ScanHuntReport(HuntReportFile& r, const std::string& path, std::string& error,
+                    const std::function<bool(const HuntLine&)>& take)
+{
    r = HuntReportFile();
    r.path = path;
    // Opened without blocking, so that a FIFO cannot hold the reader up; a
@@ -173,7 +182,7 @@ bool ReadHuntReport(HuntReportFile& r, const std::string& path, std::string& err
       return false;
    }
    std::string line;
-   long number = 0, bytes = 0;
+   long number = 0, bytes = 0, taken = 0;
    bool ok = true;
    for (;;) {
       Read got = NextLine(in, line);
@@ -214,9 +223,13 @@ bool ReadHuntReport(HuntReportFile& r, const std::string& path, std::string& err
          h.kind = HuntLine::Unknown;   // only as the second line
       if (h.kind == HuntLine::Checkpoint) {
          r.checkpointBytes = bytes;
-         r.lastCheckpoint = (long) r.lines.size();
+         r.lastCheckpoint = taken;
       }
-      r.lines.push_back(h);
+      taken++;
+      if (!take(h)) {
+         ok = false;
+         break;
+      }
    }
    std::fclose(in);
    if (ok && number == 0) {

@@ -4,7 +4,7 @@
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
 //            [norm rogers|bestlat|upper] [record <X>] [log step <X>]
-//            [table top <N>|table above <X>]
+//            [table top <N>|table above <X> [per lattice]]
 //                                                 only when they are not the defaults; the
 //                                                 seeds for a sample only, one per shard merged
 //   time <s> n <e> l <a> <merit>                  an improvement; with a log step, one that
@@ -30,6 +30,7 @@
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,13 @@ struct HuntReportFile {
 // a file that cannot be read, is not a regular file, holds a line that is too
 // long, or does not begin as a search report.
 bool ReadHuntReport(HuntReportFile& report, const std::string& path, std::string& error);
+
+// The same, but each line after the first and the settings goes to line as
+// it is read, and report.lines stays empty, so that a report of any length
+// is read in the memory of one line.  line returns false, with error set, to
+// stop the reading, which then returns false.
+bool ScanHuntReport(HuntReportFile& report, const std::string& path, std::string& error,
+                    const std::function<bool(const HuntLine&)>& line);
 
 // Whether path holds the report of a search that did not finish, one a new
 // report must not cut: a whole checkpoint line and no summary.  Then the

@@ -43,6 +43,10 @@ bool ParseScoring(HuntSettings& s, const std::vector<std::string>& f, size_t i)
                !(s.above > 0 && s.above <= 1))
          return false;
       i += 3;
+      if (i + 1 < f.size() && f[i] == "per" && f[i + 1] == "lattice") {
+         s.perLattice = true;
+         i += 2;
+      }
    }
    return i == f.size();
 }
@@ -54,7 +58,8 @@ bool operator==(const HuntSettings& a, const HuntSettings& b)
    return a.first == b.first && a.last == b.last && a.dims == b.dims && a.exact == b.exact &&
           a.space == b.space && a.min == b.min && a.max == b.max && a.mcg == b.mcg &&
           a.seeds == b.seeds && a.norm == b.norm && a.record == b.record &&
-          a.logStep == b.logStep && a.top == b.top && a.above == b.above;
+          a.logStep == b.logStep && a.top == b.top && a.above == b.above &&
+          a.perLattice == b.perLattice;
 }
 
 const char* PositionName(const HuntSettings& s)
@@ -90,6 +95,8 @@ std::string SettingsLine(const HuntSettings& s)
       line += "\ttable\ttop\t" + Text(s.top);
    else if (s.above > 0)
       line += "\ttable\tabove\t" + ExactText(s.above);
+   if (HasTable(s) && s.perLattice)
+      line += "\tper\tlattice";
    return line;
 }
 

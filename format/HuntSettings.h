@@ -4,7 +4,7 @@
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
 //            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
 //            [norm rogers|bestlat|upper] [record <X>] [log step <X>]
-//            [table top <N>|table above <X>]
+//            [table top <N>|table above <X> [per lattice]]
 //
 // Fields are tab-separated; the line is written only when a setting is not
 // the default.  A line without a record or a log step has them 0, as
@@ -60,6 +60,7 @@ struct HuntSettings {
    // is at least above; none when both are 0.
    long top = 0;
    double above = 0;
+   bool perLattice = false;   // the table keeps one row per lattice
 };
 
 bool operator==(const HuntSettings& a, const HuntSettings& b);

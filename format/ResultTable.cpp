@@ -74,12 +74,3 @@ bool ParseTableRow(ResultRow& row, const std::string& line, long dims)
          return false;
    return true;
 }
-
-std::string TableText(std::vector<ResultRow> rows, long dims, const char* positionName)
-{
-   std::sort(rows.begin(), rows.end(), BetterRow);
-   std::string text = TableHeader(dims, positionName) + "\n";
-   for (const ResultRow& row : rows)
-      text += TableRowLine(row) + "\n";
-   return text;
-}

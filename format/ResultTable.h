@@ -22,8 +22,8 @@ struct ResultRow {
    std::vector<double> values;
 };
 
-// Ranks rows best first: the higher merit, and of equal merits the earlier
-// position.
+// Ranks rows best first by their doubles: the higher merit, and of equal
+// merits the earlier position.
 bool BetterRow(const ResultRow& x, const ResultRow& y);
 
 double HarmonicScore(const std::vector<double>& values);
@@ -37,8 +37,5 @@ std::string TableRowLine(const ResultRow& row);
 // A row as TableRowLine writes it, with dims - 1 values; false for anything
 // else.
 bool ParseTableRow(ResultRow& row, const std::string& line, long dims);
-
-// The table as a text, header first, rows sorted best first.
-std::string TableText(std::vector<ResultRow> rows, long dims, const char* positionName);
 
 #endif

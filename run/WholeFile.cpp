@@ -160,16 +160,23 @@ std::string Location(const std::string& path)
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error)
 {
+   return ReplaceFile(
+      path, [&](int fd) { return WriteWhole(fd, text); }, error);
+}
+
+bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& write,
+                 std::string& error)
+{
    Destination d;
    if (!Destine(d, path, error) || !RefuseInUse(d, path, error))
       return false;
    if (d.way == Way::Stream)
-      return WriteWhole(d.stream, text) || Failed(error, "write", path);
+      return write(d.stream) || Failed(error, "write", path);
    if (d.way == Way::InPlace) {
       int fd = open(d.file.c_str(), O_WRONLY | O_CLOEXEC | (d.regular ? O_TRUNC : 0));
       if (fd < 0)
          return Failed(error, "open", path);
-      bool ok = WriteWhole(fd, text);
+      bool ok = write(fd);
       int saved = errno;
       close(fd);
       errno = saved;
@@ -186,7 +193,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string& 
    mode_t mask = umask(0);
    umask(mask);
    fchmod(fd, 0666 & ~mask);
-   bool ok = WriteWhole(fd, text);
+   bool ok = write(fd);
    int saved = errno;
    if (close(fd) != 0 && ok) {
       ok = false;
@@ -240,4 +247,36 @@ bool SameFile(const std::string& a, const std::string& b)
    if (hasA && hasB)
       return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
    return !hasA && !hasB && Location(a) == Location(b);
+}
+
+namespace {
+
+int ScratchIn(const std::string& dir)
+{
+#ifdef O_TMPFILE
+   const int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+   if (fd >= 0)
+      return fd;
+#endif
+   std::string name = dir + "/.scratch.XXXXXX";
+   std::vector<char> temp(name.begin(), name.end());
+   temp.push_back('\0');
+   const int named = mkostemp(temp.data(), O_CLOEXEC);
+   if (named >= 0)
+      unlink(temp.data());
+   return named;
+}
+
+}   // namespace
+
+int ScratchFile(const std::string& near, std::string& error)
+{
+   int fd = ScratchIn(Directory(near));
+   if (fd >= 0)
+      return fd;
+   const char* tmp = std::getenv("TMPDIR");
+   fd = ScratchIn(tmp && *tmp ? tmp : "/tmp");
+   if (fd < 0)
+      Failed(error, "create a scratch file for", near);
+   return fd;
 }

@@ -44,11 +44,12 @@ void RunHunt(HuntJob& job)
    c.written = std::chrono::steady_clock::now();
    BestRecord best;
    best.start = settings.record;
-   ResultTable table{settings.top, settings.above, {}, settings.record};
+   ResultTable table;
+   StartTable(table, SearchTableRule(setup, settings));
    ZZ first = settings.first;
    if (job.resumed) {
       best = job.point.best;
-      table = job.point.table;
+      table = std::move(job.point.table);
       c.secondsOffset = job.point.seconds;
       first = job.point.through + 1;
    }
@@ -58,8 +59,7 @@ void RunHunt(HuntJob& job)
    const bool keepTable = HasTable(settings);
    if (keepTable)
       c.save = [&](std::string& error) {
-         return ReplaceFile(job.table, TableText(table.rows, settings.dims, PositionName(settings)),
-                            error);
+         return WriteTable(job.table, table, PositionName(settings), error);
       };
    Committed(c, first - 1, best);
    CheckpointOnFatal(c);

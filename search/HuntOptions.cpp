@@ -52,6 +52,8 @@ constexpr HuntEntries Entries()
    t[Top] = {"top", 0, "N", nullptr, "the table holds the N best candidates"};
    t[Above] = {"above", 0, "X", nullptr,
                "the table holds every candidate of merit X or more, 0 < X <= 1"};
+   t[PerLattice] = {"one-per-lattice", 0, nullptr, nullptr,
+                    "the table keeps one row per lattice, with a column naming it"};
    t[Merge] = {"merge", 0, nullptr, nullptr, "merge shard reports into one report"};
    t[Resume] = {"resume", 0, "REPORT", nullptr, "continue the interrupted search of REPORT"};
    t[Checkpoint] = {"checkpoint", 0, "S", DecimalDefault<DefaultCheckpointSeconds>.text,
@@ -172,6 +174,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
    case Exact:
       o.exact = true;
       return true;
+   case PerLattice:
+      o.perLattice = true;
+      return true;
    case Merge:
       o.merge = true;
       return true;
@@ -201,10 +206,10 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    // What does not apply is refused rather than ignored.
    const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
                                      Bits, Mcg,    Sample,     Seed};
-   const HuntOption fromShards[] = {Norm, Record, LogStep, Top, Above};
-   const HuntOption notForResume[] = {First,         Last, Dims,  Exact,  Norm, MinMultiplier,
-                                      MaxMultiplier, Bits, Mcg,   Sample, Seed, Record,
-                                      LogStep,       Top,  Above, Merge};
+   const HuntOption fromShards[] = {Norm, Record, LogStep, Top, Above, PerLattice};
+   const HuntOption notForResume[] = {First, Last,   Dims,          Exact, Norm,  MinMultiplier,
+                                      MaxMultiplier, Bits, Mcg, Sample, Seed, Record,
+                                      LogStep, Top, Above, PerLattice, Merge};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
@@ -232,7 +237,7 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
       error = "--top and --above exclude each other";
       return false;
    }
-   for (HuntOption k : {Top, Above})
+   for (HuntOption k : {Top, Above, PerLattice})
       if (o.given[k] && !o.table) {
          error = std::string("--") + HuntOptionTable[k].name + " needs --table FILE";
          return false;
@@ -272,6 +277,7 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    s.record = o.record;
    s.top = o.top;
    s.above = o.above;
+   s.perLattice = o.perLattice;
    s.space = o.given[Sample] ? HuntSpace::Sample
              : RangeGiven(o) ? HuntSpace::Range
                              : HuntSpace::Exponents;

@@ -37,6 +37,7 @@ enum HuntOption {
    Table,
    Top,
    Above,
+   PerLattice,
    Merge,
    Resume,
    Checkpoint,
@@ -62,6 +63,7 @@ struct HuntOptions {
    const char* table = nullptr;    // the file of the table of results
    long top = 0;                   // its rows: the top best, or
    double above = 0;               // every candidate of at least this merit
+   bool perLattice = false;        // one row per lattice
    const char* resume = nullptr;   // the report to continue
    long checkpointSeconds;         // wall time between checkpoints
    bool help = false, version = false;

@@ -16,6 +16,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
 
 using namespace NTL;
 using namespace merge;
@@ -29,6 +35,11 @@ using namespace merge;
 // the best before it in its own shard too, so its shard logged it, and
 // offering every shard's entries in order of e rebuilds the union's table
 // and its entries.
+//
+// The shards are read line by line, in order of position, each line merged
+// as it is checked; the merged lines wait in a scratch file until every
+// shard has passed, so that a refused merge writes nothing, and the memory
+// is the table's, whatever the shards' size.
 
 namespace {
 
@@ -92,11 +103,58 @@ bool CheckSeeds(std::string& error, const std::vector<const Shard*>& order, cons
    return true;
 }
 
-void OfferEntry(ResultTable& table, ResultRow row, const ZZ& offset, ReportStream& report)
+// The merged lines until the report is opened.
+struct Spool {
+   std::FILE* file = nullptr;
+   ~Spool()
+   {
+      if (file)
+         std::fclose(file);
+   }
+};
+
+bool OpenSpool(Spool& spool, const char* out, std::string& error)
+{
+   const int fd = ScratchFile(out, error);
+   if (fd < 0)
+      return false;
+   spool.file = fdopen(fd, "w+");
+   if (!spool.file) {
+      close(fd);
+      return Fail(error, std::string("cannot create a scratch file for '") + out + "'");
+   }
+   return true;
+}
+
+void Spooled(Spool& spool, const std::string& line)
+{
+   std::fputs(line.c_str(), spool.file);
+   std::fputc('\n', spool.file);
+}
+
+// Copies the spooled lines to the report, each in one write as ReportLine
+// writes.
+bool Unspool(Spool& spool, ReportStream& report, std::string& error)
+{
+   if (std::fflush(spool.file) != 0 || std::ferror(spool.file) ||
+       std::fseek(spool.file, 0, SEEK_SET) != 0)
+      return Fail(error, std::string("cannot keep the merged lines: ") + std::strerror(errno));
+   char* line = nullptr;
+   size_t size = 0;
+   ssize_t n;
+   while ((n = getline(&line, &size, spool.file)) > 0)
+      ReportLine(report, std::string(line, n - 1));
+   std::free(line);
+   if (std::ferror(spool.file))
+      return Fail(error, std::string("cannot read back the merged lines: ") + std::strerror(errno));
+   return true;
+}
+
+void OfferEntry(ResultTable& table, ResultRow row, const ZZ& offset, Spool& spool)
 {
    row.position += offset;
    if (OfferRow(table, row))
-      ReportLine(report, EntryLine(row));
+      Spooled(spool, EntryLine(row));
 }
 
 }   // namespace
@@ -141,9 +199,6 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       return false;
    if (options.table && !HasTable(shards[0].settings))
       return Fail(error, "the shards keep no table of results");
-   for (Shard& s : shards)
-      if (!CheckLines(s, error, setup))
-         return false;
 
    // The draws of the i-th seed follow those of the seeds before it.
    HuntSettings whole = shards[0].settings;
@@ -158,6 +213,45 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
       }
       whole.last = order[0]->settings.last * (long) order.size();
    }
+   Spool spool;
+   if (!OpenSpool(spool, out, error))
+      return false;
+   BestRecord best;
+   best.start = whole.record;
+   ResultTable table;
+   StartTable(table, SearchTableRule(setup, whole));
+   // With a log step, the union's best is the best of the shards' last
+   // lines, logged last unless it reached a step.
+   double logged = whole.record;
+   bool waiting = false;
+   long waitingSeconds = 0;
+   std::vector<bool> checked(shards.size(), false);
+   for (size_t i = 0; i < order.size(); i++) {
+      ShardLines use;
+      // At one position the entry comes before the improvement, as in a run.
+      use.entry = [&](const ResultRow& row) { OfferEntry(table, row, offset[i], spool); };
+      use.improvement = [&](const LoggedLine& line) {
+         const ZZ e = line.e + offset[i];
+         if (!OfferCandidate(best, e, line.a, line.merit))
+            return;
+         waiting = !RaisesLevel(line.merit, logged, whole.logStep);
+         waitingSeconds = line.seconds;
+         if (!waiting) {
+            Spooled(spool, ImprovementLine(line.seconds, e, line.a, line.merit));
+            logged = line.merit;
+         }
+      };
+      const size_t k = order[i] - shards.data();
+      if (!CheckLines(shards[k], error, setup, &use)) {
+         // A shard given before it that fails too speaks first, as if the
+         // shards were checked in the order given.
+         for (size_t j = 0; j < k; j++)
+            if (!checked[j] && !CheckLines(shards[j], error, setup))
+               return false;
+         return false;
+      }
+      checked[k] = true;
+   }
    // The summary's seconds are the shards', which a report must still hold.
    long total = 0;
    for (const Shard& s : shards) {
@@ -171,39 +265,12 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
    ReportLine(report, EchoLine(setup.m, setup.factors));
    if (!IsDefault(whole))
       ReportLine(report, SettingsLine(whole));
-   BestRecord best;
-   best.start = whole.record;
-   ResultTable table{whole.top, whole.above, {}, whole.record};
-   // With a log step, the union's best is the best of the shards' last
-   // lines, logged last unless it reached a step.
-   double logged = whole.record;
-   bool waiting = false;
-   long waitingSeconds = 0;
-   for (size_t i = 0; i < order.size(); i++) {
-      const Shard& s = *order[i];
-      // At one position the entry comes before the improvement, as in a run.
-      size_t k = 0;
-      for (const LoggedLine& line : s.logged) {
-         for (; k < s.entries.size() && s.entries[k].position <= line.e; k++)
-            OfferEntry(table, s.entries[k], offset[i], report);
-         const ZZ e = line.e + offset[i];
-         if (!OfferCandidate(best, e, line.a, line.merit))
-            continue;
-         waiting = !RaisesLevel(line.merit, logged, whole.logStep);
-         waitingSeconds = line.seconds;
-         if (!waiting) {
-            ReportLine(report, ImprovementLine(line.seconds, e, line.a, line.merit));
-            logged = line.merit;
-         }
-      }
-      for (; k < s.entries.size(); k++)
-         OfferEntry(table, s.entries[k], offset[i], report);
-   }
+   if (!Unspool(spool, report, error))
+      return false;
    if (waiting)
       ReportLine(report,
                  ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
-   if (options.table && !ReplaceFile(options.table,
-                                     TableText(table.rows, whole.dims, PositionName(whole)), error))
+   if (options.table && !WriteTable(options.table, table, PositionName(whole), error))
       return false;
    ReportLine(report, SummaryLine(total, best.multiplier, best.merit));
    CloseReport(report);

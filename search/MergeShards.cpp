@@ -47,19 +47,29 @@ std::string Flags(const HuntSettings& s)
       flags += " --top " + Text(s.top);
    else if (s.above > 0)
       flags += " --above " + ExactText(s.above);
+   if (s.perLattice)
+      flags += " --one-per-lattice";
    return flags;
 }
 
 bool SameScoring(const HuntSettings& a, const HuntSettings& b)
 {
    return a.dims == b.dims && a.exact == b.exact && a.norm == b.norm && a.record == b.record &&
-          a.logStep == b.logStep && a.top == b.top && a.above == b.above;
+          a.logStep == b.logStep && a.top == b.top && a.above == b.above &&
+          a.perLattice == b.perLattice;
 }
 
 // Reads a shard and settles its settings; its lines are checked later.
 bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOptions& o)
 {
-   if (!ReadHuntReport(s.file, path, error))
+   bool complete = false;
+   ZZ through;   // of the last checkpoint
+   if (!ScanHuntReport(s.file, path, error, [&](const HuntLine& h) {
+          complete = complete || h.kind == HuntLine::Summary;
+          if (h.kind == HuntLine::Checkpoint)
+             through = h.through;
+          return true;
+       }))
       return false;
    const HuntReportFile& f = s.file;
    if (f.hasSettings) {
@@ -75,14 +85,11 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
          s.settings.exact = true;
    }
    const HuntSettings& t = s.settings;
-   bool complete = false;
-   for (const HuntLine& h : f.lines)
-      complete = complete || h.kind == HuntLine::Summary;
    if (!complete) {
       std::string where = "interrupted before its first checkpoint";
       if (f.lastCheckpoint >= 0)
-         where = "interrupted, done through exponent " + Text(f.lines[f.lastCheckpoint].through) +
-                 " of " + Text(t.first) + ".." + Text(t.last);
+         where = "interrupted, done through exponent " + Text(through) + " of " + Text(t.first) +
+                 ".." + Text(t.last);
       return FailAt(error, s.file.path, 0,
                     where + "; resume it first: gridhunt --resume " + ShellWord(path));
    }
@@ -101,15 +108,17 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
 
 namespace {
 
-// An entry of the table: in order, inside the range, the candidate at its
-// position, with the merit and every value computed again.
-bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const HuntLine& h)
+// An entry of the table: in order after the one before (position 0 before
+// the first), inside the range, the candidate at its position, with the
+// merit and every value computed again.
+bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const HuntLine& h,
+                const ResultRow& before)
 {
    const HuntSettings& t = s.settings;
    const ResultRow& row = h.row;
    if (!HasTable(t) || (long) row.values.size() != t.dims - 1)
       return FailAt(error, s.file.path, h.number, "an entry of a table its settings do not keep");
-   if (!s.entries.empty() && row.position <= s.entries.back().position)
+   if (!IsZero(before.position) && row.position <= before.position)
       return FailAt(error, s.file.path, h.number, std::string(PositionName(t)) + "s out of order");
    ZZ a;
    if (row.position < t.first || row.position > t.last ||
@@ -137,8 +146,9 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
 // Checks every line after the settings: improvements in order, inside the
 // range, each multiplier g^e mod m for an admissible e and each merit the one
 // computed again; checkpoints (of a run that went on to its end) pass; the
-// summary repeats the last improvement and ends the report.
-bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
+// summary repeats the last improvement and ends the report.  The shard is
+// read again, line by line, and must begin as it did.
+bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, const ShardLines* use)
 {
    const ZZ& m = setup.m;
    const HuntSettings& t = s.settings;
@@ -146,16 +156,19 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
    std::string lastMerit = "0";
    bool summary = false;
    long within = 0;   // the line of an improvement within the log step of the one before
-   for (const HuntLine& h : s.file.lines) {
+   ResultRow entered;   // the last entry
+   auto check = [&](const HuntLine& h) {
       if (summary)
          return FailAt(error, s.file.path, h.number, "line after the summary line");
       if (h.kind == HuntLine::Checkpoint)
-         continue;
+         return true;
       if (h.kind == HuntLine::Entry) {
-         if (!CheckEntry(s, error, setup, h))
+         if (!CheckEntry(s, error, setup, h, entered))
             return false;
-         s.entries.push_back(h.row);
-         continue;
+         entered = h.row;
+         if (use)
+            use->entry(h.row);
+         return true;
       }
       if (h.kind == HuntLine::Summary) {
          if (h.multiplier != last.a || h.merit != lastMerit)
@@ -163,7 +176,7 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
                           "summary line does not repeat the last improvement");
          s.total = h.seconds;
          summary = true;
-         continue;
+         return true;
       }
       if (h.kind != HuntLine::Improvement)
          return FailAt(error, s.file.path, h.number, "cannot parse line");
@@ -191,10 +204,8 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       // An improvement that entered the table has just been checked as an
       // entry, with the same merit: computing it again would double the cost
       // of every improvement of a table's shard.
-      const bool entered = !s.entries.empty() && s.entries.back().position == e &&
-                           s.entries.back().multiplier == entry.a;
-      if (entered)
-         entry.merit = s.entries.back().merit;
+      if (entered.position == e && entered.multiplier == entry.a)
+         entry.merit = entered.merit;
       else if (!MeritOf(entry.merit, setup, t, entry.a))
          return FailAt(error, s.file.path, h.number,
                        "cannot compute the merit of " + Text(entry.a));
@@ -207,13 +218,21 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       if (!(entry.merit > t.record))
          return FailAt(error, s.file.path, h.number,
                        "merit is not above the record's start " + ExactText(t.record));
-      if (!RaisesLevel(entry.merit, s.logged.empty() ? t.record : last.merit, t.logStep))
+      if (!RaisesLevel(entry.merit, IsZero(last.e) ? t.record : last.merit, t.logStep))
          within = h.number;
-      s.logged.push_back(entry);
+      if (use)
+         use->improvement(entry);
       last = entry;
       lastMerit = h.merit;
-   }
-   if (s.file.cutShort)
+      return true;
+   };
+   HuntReportFile again;
+   if (!ScanHuntReport(again, s.file.path, error, check))
+      return false;
+   if (again.echo != s.file.echo || again.hasSettings != s.file.hasSettings ||
+       !(again.settings == s.file.settings))
+      return FailAt(error, s.file.path, 0, "changed while it was merged");
+   if (again.cutShort)
       return FailAt(error, s.file.path, 0, "incomplete line after the summary line");
    return true;
 }

@@ -9,6 +9,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,20 @@ struct LoggedLine {
    double merit;
 };
 
+// A shard as its first reading leaves it: its other lines are read again as
+// they are checked, and not kept.
 struct Shard {
    HuntReportFile file;
    HuntSettings settings;    // from its settings line, or the defaults and the merge's
    std::vector<NTL::ZZ> primes;   // sorted and each once, for comparison
-   std::vector<LoggedLine> logged;
-   std::vector<ResultRow> entries;
    long total = 0;
+};
+
+// What the merge does with a shard's improvements and entries, each as it is
+// checked, in the order of the file.
+struct ShardLines {
+   std::function<void(const LoggedLine&)> improvement;
+   std::function<void(const ResultRow&)> entry;
 };
 
 // "exponent 5" or "exponents 5..9", or the same of positions.
@@ -46,9 +54,10 @@ std::string Flags(const HuntSettings& s);
 // Reads a shard and settles its settings; its lines are checked later.
 bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOptions& o);
 
-// Checks every line after the settings, and keeps its improvements and
-// entries.
-bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup);
+// Reads the shard again and checks every line after the settings, handing
+// its improvements and entries to use when it is not null.
+bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup,
+                const ShardLines* use = nullptr);
 
 }   // namespace merge
 

@@ -4,10 +4,14 @@
 #define GRID_SEARCH_RECORD_H
 
 #include "format/ResultTable.h"
+#include "lattice/merit/MeritTies.h"
+#include "search/HuntSetup.h"
 
 #include <NTL/ZZ.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 // The best multiplier so far, at its position (the exponent e of g^e, the
@@ -51,24 +55,63 @@ inline bool RaisesLevel(double merit, double logged, double step)
    return step > 0 ? std::floor(merit / step) > std::floor(logged / step) : merit > logged;
 }
 
-// The candidates a search keeps beside its best: the top best (ties to the
-// earlier position), or every one whose merit is at least above; either only
-// above the record's start.  Rows are offered in increasing order of
-// position.
-struct ResultTable {
+// The candidates a search keeps beside its best: the top best, or every one
+// whose merit is at least above, either only above the record's start,
+// ranked by CompareMerits (MeritTies.h), ties
+// to the earlier position.  Rows are offered in increasing order of position.
+// A multiplier is listed once: a repeated draw of it is passed over.  With
+// lattices, the table keeps one row per lattice (LatticeName, Space.h): the
+// best of the multipliers that share it, which an estimate can tell apart.
+struct TableRule {
    long top = 0;
    double above = 0;
-   std::vector<ResultRow> rows;   // for top, a heap with the worst row first
-   double start = 0;              // the record's
+   long dims = 2;                         // rows hold f_2 .. f_dims
+   MeritTies ties;                        // exact ties where the normalization has them
+   bool repeats = false;                  // a multiplier can come twice (a sample's draws)
+   const HuntSetup* lattices = nullptr;   // one row per lattice; must outlive the table
+   double start = 0;                      // the record's: only rows above it are kept
 };
+
+// The table's rule for a search (or merge) of these settings; setup must
+// outlive it.
+TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings);
+
+// Each row is kept in a slot of one size, 8 dims + 2 width bytes (3 width
+// with lattices): the merit and f_2 .. f_T, then the position, the
+// multiplier and the lattice's name in width bytes each, width growing with
+// the largest integer kept.  No row holds memory of its own.
+struct ResultTable {
+   TableRule rule;
+   long width = 8;    // bytes of each integer, a multiple of 8
+   long stride = 0;   // doubles per slot
+   long count = 0;    // slots in use
+   std::vector<std::unique_ptr<double[]>> blocks;
+   std::vector<double> scratch;   // the row being offered
+   std::vector<long> heap;        // top: the slots, a heap with the worst row first
+   std::vector<long> place;       // top: each slot's index in heap
+   std::vector<long> keys;        // the slots by multiplier or lattice, -1 for none
+   long keyed = 0;
+};
+
+void StartTable(ResultTable& table, const TableRule& rule);
 
 // Keeps the row if it belongs in the table; true if it was kept (a later
 // row may still push it out of a top table).
 bool OfferRow(ResultTable& table, const ResultRow& row);
 
 // The merit at or below which a candidate can no longer enter the table:
-// for top N, the N-th best so far (0 before there are N); for above X, the
-// largest double below X; at least the record's start.
+// for top N, just below the N-th best so far as far as exact ties need (0
+// before there are N); for above X, the largest double below X; at least the record's start.
 double TableBound(const ResultTable& table);
+
+// The rows, best first.
+long TableRows(const ResultTable& table);
+std::vector<ResultRow> BestRows(const ResultTable& table);
+
+// Replaces the file at path by the table, written as it goes rather than
+// built whole: the header, then the rows best first, with lattices each
+// with the name of its lattice in a last column.  False with the reason.
+bool WriteTable(const std::string& path, const ResultTable& table, const char* positionName,
+                std::string& error);
 
 #endif

@@ -33,7 +33,7 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    const long last = r.lastCheckpoint;
    BestRecord logged;
    ZZ entered;   // the position of the last entry of the table
-   p.table = ResultTable{s.top, s.above, {}, s.record};
+   StartTable(p.table, SearchTableRule(p.setup, s));
    p.best.start = s.record;
    for (long i = 0; i < last; i++) {
       const HuntLine& h = r.lines[i];
@@ -59,7 +59,7 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    }
    p.keepBytes = r.checkpointBytes;
    if (last < 0) {   // no checkpoint yet: from the start
-      p.table.rows.clear();
+      StartTable(p.table, SearchTableRule(p.setup, s));
       p.through = p.settings.first - 1;
       return true;
    }

@@ -1,17 +1,20 @@
 #include "search/Scan.h"
 
 #include "run/Fatal.h"
+#include "search/Space.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <functional>
-#include <queue>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 using namespace NTL;
@@ -102,18 +105,46 @@ struct ScanRun {
    ResultTable* table;
 };
 
-// The N-th best merit of a chunk's survivors so far, for a top-N table.
+// The N-th best merit of a chunk's survivors so far, for a top-N table,
+// lowered below its exact ties as the table's own bound is.  Where a
+// multiplier can come twice, or the table keeps one row per lattice, only
+// the first survivor of each counts: the table lists it once.  A hash that
+// collides counts one fewer, which only lowers the bound.
 struct LocalTop {
    long n;
+   const TableRule* rule;
    std::priority_queue<double, std::vector<double>, std::greater<double>> merits;
+   std::unordered_set<std::uint64_t> seen;
 
-   void Add(double merit)
+   void Add(double merit, const ZZ& a)
    {
+      if (rule->lattices) {
+         thread_local ZZ name;
+         LatticeName(name, *rule->lattices, a);
+         if (!seen.insert(KeyHash(name)).second)
+            return;
+      }
+      else if (rule->repeats && !seen.insert(KeyHash(a)).second)
+         return;
       merits.push(merit);
       if ((long) merits.size() > n)
          merits.pop();
    }
-   double Bound() const { return n <= 0 || (long) merits.size() < n ? 0.0 : merits.top(); }
+   double Bound() const
+   {
+      return n <= 0 || (long) merits.size() < n ? 0.0 : BelowTies(rule->ties, merits.top());
+   }
+
+   static std::uint64_t KeyHash(const ZZ& x)
+   {
+      thread_local std::vector<unsigned char> bytes;
+      bytes.resize(NumBytes(x));
+      BytesFromZZ(bytes.data(), x, (long) bytes.size());
+      std::uint64_t h = 1469598103934665603ull;
+      for (unsigned char c : bytes)
+         h = (h ^ c) * 1099511628211ull;
+      return h;
+   }
 };
 
 // The best merit known among positions below chunk k: the committed chunks,
@@ -136,7 +167,7 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    long sinceRefresh = 0;
    SquareBounds squares;
    const bool table = r.table != nullptr;
-   LocalTop localTop{table ? r.table->top : 0, {}};
+   LocalTop localTop{table ? r.table->rule.top : 0, table ? &r.table->rule : nullptr, {}, {}};
    thread_local double values[MaxDims];
    const CandidateSource& source = *plan.source;
    thread_local CandidateList list;
@@ -174,7 +205,7 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
       if (table) {
          chunk.survivors.back().values.assign(values, values + plan.merit.dims - 1);
          if (localTop.n > 0)
-            localTop.Add(merit);
+            localTop.Add(merit, reported);
       }
       localBest = std::max(localBest, merit);
       if (s.chunkBest)

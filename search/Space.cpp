@@ -3,6 +3,8 @@
 #include "search/Exponents.h"
 #include "search/Multipliers.h"
 
+#include <algorithm>
+
 using namespace NTL;
 
 std::unique_ptr<CandidateSource> MakeSource(const HuntSetup& setup, const HuntSettings& settings,
@@ -51,4 +53,19 @@ bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings
    return FigureOfMerit(merit, setup.lattice,
                         LatticeMultiplier(reduced, a, setup.lattice, ReducesMultipliers(setup)),
                         SearchMeritRule(setup, settings), values ? values->data() : nullptr);
+}
+
+void LatticeName(ZZ& name, const HuntSetup& setup, const ZZ& a)
+{
+   const ZZ& m = setup.lattice;
+   ZZ b, inverse;
+   rem(b, a, m);
+   if (InvModStatus(inverse, b, m) != 0) {
+      name = b;
+      return;
+   }
+   name = std::min(b, inverse);
+   // The lattice of -b is that of b with every other coordinate negated.
+   if (!IsZero(setup.g) && rem(m, 4) == 1 && m - std::max(b, inverse) < name)
+      name = m - std::max(b, inverse);
 }

@@ -33,4 +33,12 @@ MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings);
 bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings, const NTL::ZZ& a,
              std::vector<double>* values = nullptr);
 
+// The name of the lattice that multiplier a is judged on, shared by every
+// multiplier whose lattice is the same up to the order and the signs of the
+// coordinates, and so has the same values: the least of b and its inverse
+// modulo the lattice's modulus m' (b = a mod m', so that with --mcg
+// a + j 2^(k-2) share it), and, for a prime m = 1 mod 4, where -b is a
+// primitive root too, of -b and its inverse.
+void LatticeName(NTL::ZZ& name, const HuntSetup& setup, const NTL::ZZ& a);
+
 #endif

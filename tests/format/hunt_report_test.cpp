@@ -118,6 +118,21 @@ TEST(HuntReport, SettingsAndCheckpointLinesRoundTrip)
                            "sample\tmin\t1\tmax\t5\tseed\t1,,2", "range\tmin\t1\tmax\t5\tseed\t3"})
       EXPECT_EQ(ParseHuntLine(head + bad).kind, HuntLine::Unknown) << bad;
 
+   // One table row per lattice: the settings say so after the table, and only there.
+   r.top = 6;
+   r.perLattice = true;
+   const std::string lattices = SettingsLine(r);
+   EXPECT_EQ(lattices.substr(lattices.find("\ttable")), "\ttable\ttop\t6\tper\tlattice");
+   h = ParseHuntLine(lattices);
+   EXPECT_EQ(h.kind, HuntLine::Settings);
+   EXPECT_TRUE(h.settings == r);
+   for (const char* bad :
+        {"\tper\tlattice", "\ttable\ttop\t6\tper", "\tper\tlattice\ttable\ttop\t6"})
+      EXPECT_EQ(
+         ParseHuntLine("settings\tfirst\t1\tlast\t9\tdims\t8\tmode\texact" + std::string(bad)).kind,
+         HuntLine::Unknown)
+         << bad;
+
    const std::string c = CheckpointLine(79, ZZ(96002048), ZZ(16639067), ZZ(1355089539), 0.749724);
    EXPECT_EQ(c, "checkpoint\t79\tthrough\t96002048\tn\t16639067\tl\t1355089539\t0.749724");
    h = ParseHuntLine(c);

@@ -110,6 +110,12 @@ TEST(Merge, ShardsGiveTheReportOfOneRun)
          << "case " << tag;
       EXPECT_EQ(SummarySeconds(merged), seconds) << "case " << tag;
    }
+   // The merged lines waited in a scratch file that left nothing behind.
+   for (const auto& f : std::filesystem::directory_iterator(dir))
+      EXPECT_TRUE(
+         std::regex_match(f.path().filename().string(),
+                          std::regex("(whole|merged)[0-9]+\\.txt|shard[0-9]+-[0-9]+\\.txt")))
+         << f.path();
 }
 
 // An interrupted shard is refused until it is resumed; then its checkpoint

@@ -12,6 +12,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <numeric>
+#include <set>
 
 #include <unistd.h>
 
@@ -121,6 +123,210 @@ TEST(ResultTables, SameForEveryJobsResumeAndMerge)
    }
 }
 
+// Equal merits rank by position though their doubles differ in the last
+// bit: 1801 (sqrt(54)/2^3.5, from S_4) before 2485 (sqrt(216)/2^4.5, from
+// S_3) mod 2^13, the cut of the top 28 through eight such ties; the same
+// for every -j, after a resume and from a merge (by doubles: 2485, 1801, 1809).
+TEST(ResultTables, ExactTiesRankByPosition)
+{
+   auto search = [](std::vector<std::string> options, const std::string& report) {
+      for (const char* w : {"--exact", "--dims", "4", "--min-multiplier", "1750",
+                            "--max-multiplier", "3253", "--table", "t.tsv", "--top", "28"})
+         options.push_back(w);
+      options.push_back(report);
+      options.push_back("2^13");
+      return options;
+   };
+   std::string dir = MakeTempDir();
+   ASSERT_EQ(Hunt(dir, search({}, "r.txt")).status, 0);
+   const std::string table = ReadFile(dir + "/t.tsv");
+   const std::string report = ComparableHuntReport(ReadFile(dir + "/r.txt"));
+   std::vector<std::string> tied;
+   for (const std::string& line : Lines(table))
+      if (line.rfind("0.649519052838329", 0) == 0)
+         tied.push_back(Split(line, '\t')[2]);
+   EXPECT_EQ(tied, std::vector<std::string>({"1801", "1809", "2029"}));
+
+   ASSERT_EQ(Hunt(dir, search({"-j", "4"}, "j.txt")).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   std::ofstream(dir + "/cut.txt") << CutAt(ReadFile(dir + "/r.txt"), 100);
+   ASSERT_EQ(Hunt(dir, {"--table", "t.tsv", "--resume", "cut.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), report);
+   ASSERT_EQ(Hunt(dir, search({"--last", "150"}, "s1.txt")).status, 0);
+   ASSERT_EQ(Hunt(dir, search({"--first", "151"}, "s2.txt")).status, 0);
+   ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "m.txt", "s1.txt", "s2.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/m.txt")), report);
+}
+
+// A sample draws a multiplier again and again (2000 draws of the 32 or 64
+// multipliers of 8 or 9 bits, 1 mod 4): its table lists each once, at its
+// first draw, the top N the first N rows of the table of every one drawn, for
+// every -j (a chunk that counted a repeated draw twice would abandon a
+// candidate of the top), resumed, and merged across seeds that draw the same
+// multipliers.
+TEST(ResultTables, RepeatedDrawsListedOnce)
+{
+   auto search = [](const char* bits, const char* seed, std::vector<std::string> table,
+                    const std::string& report) {
+      std::vector<std::string> args = {"--bits", bits, "--sample", "2000",
+                                       "--seed", seed, "--table",  "t.tsv"};
+      args.insert(args.end(), table.begin(), table.end());
+      args.push_back(report);
+      args.push_back("2^16");
+      return args;
+   };
+   // The header and the first n rows, each multiplier once.
+   auto head = [](const std::string& table, size_t n) {
+      std::vector<std::string> lines = Lines(table);
+      std::set<std::string> once;
+      std::string text;
+      for (size_t i = 0; i < lines.size(); i++) {
+         EXPECT_TRUE(once.insert(Split(lines[i], '\t')[2]).second) << lines[i];
+         if (i <= n)
+            text += lines[i] + "\n";
+      }
+      return text;
+   };
+   const struct {
+      const char *bits, *top, *seed;
+   } cases[] = {{"8", "2", "1"}, {"9", "3", "1"}, {"9", "5", "3"}, {"9", "5", "4"}};
+   std::string dir = MakeTempDir();
+   for (const auto& c : cases) {
+      ASSERT_EQ(Hunt(dir, search(c.bits, c.seed, {"--above", "0.0001"}, "a.txt")).status, 0);
+      const std::string every = head(ReadFile(dir + "/t.tsv"), 1000);
+      ASSERT_GT(Lines(every).size(), 20u);
+      for (const char* jobs : {"1", "8"}) {
+         std::vector<std::string> args = search(c.bits, c.seed, {"--top", c.top}, "t.txt");
+         args.insert(args.begin(), {"-j", jobs});
+         ASSERT_EQ(Hunt(dir, args).status, 0);
+         EXPECT_EQ(ReadFile(dir + "/t.tsv"), head(every, std::stoul(c.top)))
+            << c.bits << " bits, top " << c.top << ", seed " << c.seed << ", -j " << jobs;
+      }
+      const std::string report = ComparableHuntReport(ReadFile(dir + "/t.txt"));
+      std::ofstream(dir + "/cut.txt") << CutAt(ReadFile(dir + "/t.txt"), 1000);
+      ASSERT_EQ(Hunt(dir, {"--table", "u.tsv", "--resume", "cut.txt"}).status, 0);
+      EXPECT_EQ(ReadFile(dir + "/u.tsv"), ReadFile(dir + "/t.tsv"));
+      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), report);
+   }
+
+   // Seeds 3 and 4 of 9 bits, merged: one row per multiplier of either.
+   for (const char* seed : {"3", "4"}) {
+      ASSERT_EQ(
+         Hunt(dir, search("9", seed, {"--above", "0.0001"}, std::string("a") + seed + ".txt"))
+            .status,
+         0);
+      ASSERT_EQ(
+         Hunt(dir, search("9", seed, {"--top", "5"}, std::string("t") + seed + ".txt")).status, 0);
+   }
+   ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "m.txt", "a3.txt", "a4.txt"}).status, 0);
+   const std::string every = head(ReadFile(dir + "/t.tsv"), 1000);
+   EXPECT_LE(Lines(every).size(), 65u);
+   ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "n.txt", "t3.txt", "t4.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), head(every, 5));
+}
+
+// --one-per-lattice keeps of the rows of one lattice the best, with the
+// lattice's name in a last column: of the whole table's rows, the first of
+// each name, the least of a and a^-1 modulo the lattice's modulus (and of
+// their negatives modulo a prime of 1 mod 4).  In exact values the rows of
+// one lattice have the same values, and rows of two do not; estimates can
+// rank a lattice's multipliers apart.  The same for every -j, and a top
+// table's rows the first of these, resumed and merged.
+TEST(ResultTables, OneRowPerLattice)
+{
+   const struct {
+      std::vector<std::string> args;
+      const char* lattice;   // its modulus
+      bool negatives, exact;
+   } cases[] = {
+      {{"--mcg", "--exact", "--dims", "6", "--min-multiplier", "1", "--above", "0.75", "2^24"},
+       "4194304",
+       false,
+       true},
+      {{"--exact", "--bits", "16", "--above", "0.6", "2^16"}, "65536", false, true},
+      {{"--bits", "16", "--above", "0.6", "2^16"}, "65536", false, false},
+      {{"--exact", "--dims", "4", "--last", "65536", "--above", "0.7", "65537", "2"},
+       "65537",
+       true,
+       true},
+   };
+   for (const auto& c : cases) {
+      std::string dir = MakeTempDir();
+      auto run = [&](std::vector<std::string> options, const std::string& report) {
+         std::vector<std::string> args = options;
+         args.insert(args.end(), c.args.begin(), c.args.end() - (c.negatives ? 2 : 1));
+         args.push_back(report);
+         args.insert(args.end(), c.args.end() - (c.negatives ? 2 : 1), c.args.end());
+         ProgramRun r = Hunt(dir, args);
+         EXPECT_EQ(r.status, 0) << r.err;
+      };
+      run({"--table", "all.tsv"}, "all.txt");
+      const ZZ m = conv<ZZ>(c.lattice);
+      std::vector<std::string> all = Lines(ReadFile(dir + "/all.tsv"));
+      ASSERT_GT(all.size(), 20u) << c.lattice;
+      std::string want = all[0] + "\tlattice\n";
+      std::set<ZZ> names;
+      std::set<std::string> values;
+      for (size_t i = 1; i < all.size(); i++) {
+         std::vector<std::string> f = Split(all[i], '\t');
+         ZZ b = conv<ZZ>(f[2].c_str()) % m, inverse = InvMod(b, m);
+         ZZ name = std::min(b, inverse);
+         if (c.negatives)
+            name = std::min(name, m - std::max(b, inverse));
+         if (names.insert(name).second)
+            want += all[i] + "\t" + Text(name) + "\n";
+         values.insert(std::accumulate(f.begin() + 5, f.end(), std::string()));
+      }
+      ASSERT_LT(names.size() + 10, all.size()) << c.lattice;
+      if (c.exact) {
+         EXPECT_EQ(values.size(), names.size()) << c.lattice;
+      }
+      for (const char* jobs : {"1", "8"}) {
+         run({"-j", jobs, "--one-per-lattice", "--table", "one.tsv"}, "one.txt");
+         EXPECT_EQ(ReadFile(dir + "/one.tsv"), want) << c.lattice << " -j " << jobs;
+      }
+   }
+
+   // The top 6 lattices of the MCGs mod 2^24, resumed and merged.
+   std::string dir = MakeTempDir();
+   auto mcg = [](std::vector<std::string> options, const std::string& report) {
+      for (const char* w : {"--mcg", "--exact", "--dims", "6", "--min-multiplier", "1",
+                            "--one-per-lattice", "--table", "t.tsv", "--top", "6"})
+         options.push_back(w);
+      options.push_back(report);
+      options.push_back("2^24");
+      return options;
+   };
+   ASSERT_EQ(Hunt(dir, mcg({"-j", "8"}, "t.txt")).status, 0);
+   const std::string table = ReadFile(dir + "/t.tsv");
+   std::vector<std::string> rows = Lines(table);
+   ASSERT_EQ(rows.size(), 7u);
+   EXPECT_EQ(rows[1].substr(rows[1].rfind('\t')), "\t683781");
+   const std::string report = ComparableHuntReport(ReadFile(dir + "/t.txt"));
+   std::ofstream(dir + "/cut.txt") << CutAt(ReadFile(dir + "/t.txt"), 1000000);
+   ASSERT_EQ(Hunt(dir, {"-j", "4", "--table", "t.tsv", "--resume", "cut.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), report);
+   ASSERT_EQ(Hunt(dir, mcg({"-j", "4", "--last", "700000"}, "s1.txt")).status, 0);
+   ASSERT_EQ(Hunt(dir, mcg({"-j", "4", "--first", "700001"}, "s2.txt")).status, 0);
+   ASSERT_EQ(Hunt(dir, {"--merge", "--table", "t.tsv", "m.txt", "s1.txt", "s2.txt"}).status, 0);
+   EXPECT_EQ(ReadFile(dir + "/t.tsv"), table);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/m.txt")), report);
+
+   // A shard of one row per multiplier does not merge with these.
+   ASSERT_EQ(Hunt(dir, {"--mcg", "--exact", "--dims", "6", "--min-multiplier", "1", "--first",
+                        "700001", "--table", "t.tsv", "--top", "6", "s3.txt", "2^24"})
+                .status,
+             0);
+   ProgramRun refused = Hunt(dir, {"--merge", "n.txt", "s1.txt", "s3.txt"});
+   EXPECT_EQ(refused.err, "gridhunt: s1.txt was searched with --dims 6 --exact --log-step 1e-04 "
+                          "--top 6 --one-per-lattice and s3.txt with --dims 6 --exact --log-step "
+                          "1e-04 --top 6; shards must agree\n");
+   EXPECT_FALSE(FileExists(dir + "/n.txt"));
+}
+
 // The rows read back: best first, H_T the harmonic score of the values, the
 // merit their minimum, the hexadecimal the decimal.
 TEST(ResultTables, RowsAreSortedAndConsistent)
@@ -164,8 +370,10 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
    } cases[] = {
       {{"--top", "5"}, "--top needs --table FILE"},
       {{"--table", "t.tsv"}, "--table needs --top N or --above X"},
-      {{"--table", "t.tsv", "--top", "0"}, "--top must be a whole number from 1 to 16777216, not '0'"},
-      {{"--table", "t.tsv", "--above", "0"}, "--above must be a merit above 0 and at most 1, not '0'"},
+      {{"--table", "t.tsv", "--top", "0"},
+       "--top must be a whole number from 1 to 16777216, not '0'"},
+      {{"--table", "t.tsv", "--above", "0"},
+       "--above must be a merit above 0 and at most 1, not '0'"},
       {{"--table", "t.tsv", "--above", "1.5"},
        "--above must be a merit above 0 and at most 1, not '1.5'"},
       {{"--table", "t.tsv", "--above", "nan"},
@@ -181,6 +389,11 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
       {{"--merge", "--top", "3"}, "--top does not apply to --merge: the shards record it"},
       {{"--resume", "x.txt", "--above", "0.5"},
        "--above does not apply to --resume: the report records its settings"},
+      {{"--one-per-lattice"}, "--one-per-lattice needs --table FILE"},
+      {{"--merge", "--one-per-lattice"},
+       "--one-per-lattice does not apply to --merge: the shards record it"},
+      {{"--resume", "x.txt", "--one-per-lattice"},
+       "--one-per-lattice does not apply to --resume: the report records its settings"},
    };
    for (const auto& c : cases) {
       std::string dir = MakeTempDir();

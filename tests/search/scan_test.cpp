@@ -316,15 +316,22 @@ std::vector<ResultRow> ScoredInFull(const Searched& s, long first, long last, lo
    return rows;
 }
 
-// The table a scan keeps, best first; its record lines must be those of the
-// scan without a table.
-std::vector<ResultRow> ScannedTable(const Searched& s, long first, long last, long dims,
-                                    bool exact, long jobs, ResultTable table)
+// The table of the top best or of every merit above a bound that a scan
+// keeps, best first; its record lines must be those of the scan without a
+// table.
+std::vector<ResultRow> ScannedTable(const Searched& s, long first, long last, long dims, bool exact,
+                                    long jobs, long top, double above)
 {
+   TableRule rule;
+   rule.top = top;
+   rule.above = above;
+   rule.dims = dims;
+   StartMeritTies(rule.ties, s.m, s.norm, dims);
+   ResultTable table;
+   StartTable(table, rule);
    Outcome with = RunScan(s, first, last, dims, jobs, true, exact, &table);
    EXPECT_EQ(with.lines, RunScan(s, first, last, dims, jobs, true, exact).lines);
-   std::sort(table.rows.begin(), table.rows.end(), BetterRow);
-   return table.rows;
+   return BestRows(table);
 }
 
 bool SameRows(const std::vector<ResultRow>& x, const std::vector<ResultRow>& y)
@@ -366,9 +373,9 @@ TEST(ScanExponents, TablesMatchEveryCandidateScoredInFull)
          if (r.merit >= x)
             above.push_back(r);
       for (long jobs : {1L, 4L}) {
-         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, {12, 0, {}}), top))
+         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, 12, 0), top))
             << c.p->m << " dims " << c.dims << " jobs " << jobs;
-         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, {0, x, {}}), above))
+         EXPECT_TRUE(SameRows(ScannedTable(s, 1, c.last, c.dims, c.exact, jobs, 0, x), above))
             << c.p->m << " dims " << c.dims << " jobs " << jobs;
       }
    }
@@ -401,11 +408,20 @@ TEST(ScanExponents, RecordStartKeepsOnlyMeritsAboveIt)
       for (long jobs : {1L, 4L}) {
          EXPECT_EQ(RunScan(s, 1, last, dims, jobs, true, exact, nullptr, 0, &start).lines, lines)
             << "exact " << exact << " jobs " << jobs;
-         for (ResultTable table : {ResultTable{12, 0, {}, start.start},
-                                   ResultTable{0, all[9].merit, {}, start.start}}) {
+         for (const std::pair<long, double>& kind :
+              {std::make_pair(12L, 0.0), std::make_pair(0L, all[9].merit)}) {
+            TableRule rule;
+            rule.top = kind.first;
+            rule.above = kind.second;
+            rule.dims = dims;
+            rule.start = start.start;
+            StartMeritTies(rule.ties, s.m, s.norm, dims);
+            ResultTable table;
+            StartTable(table, rule);
             RunScan(s, 1, last, dims, jobs, true, exact, &table, 0, &start);
-            std::sort(table.rows.begin(), table.rows.end(), BetterRow);
-            EXPECT_TRUE(SameRows(table.rows, above)) << "exact " << exact << " jobs " << jobs;
+            std::vector<ResultRow> rows = BestRows(table);
+            std::sort(rows.begin(), rows.end(), BetterRow);
+            EXPECT_TRUE(SameRows(rows, above)) << "exact " << exact << " jobs " << jobs;
          }
       }
    }
