@@ -32,12 +32,17 @@ using namespace merge;
 
 namespace {
 
-// The shards, by first position, must cover the range without overlap: the
-// given first and last, or else the union.
+// The shards, by first position, must cover the range without overlap: from
+// the given first, or else from the space's first position, so that a missing
+// first shard is caught as a missing last one is with --last; up to the given
+// last, or else to the union's.
 bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
                    const MergeOptions& o)
 {
    const Shard& low = *order.front();
+   if (!o.first && low.settings.first > 1)
+      return Fail(error, InNoShard(low.settings, ZZ(1), low.settings.first - 1) +
+                            " (a merge covers from 1 unless --first says otherwise)");
    if (o.first && low.settings.first > o.settings.first)
       return Fail(error, InNoShard(low.settings, o.settings.first, low.settings.first - 1) +
                             " (--first " + Text(o.settings.first) + ")");

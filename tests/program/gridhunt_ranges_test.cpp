@@ -106,6 +106,13 @@ TEST(GridhuntRanges, ShardsAndResumptionsGiveOneRun)
    }
    Succeed(dir, merge);
    EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/merged.txt")), whole);
+   // Without its first shard the merge is refused, in positions.
+   const std::map<std::string, std::string> files = FolderFiles(dir);
+   ProgramRun missing = Hunt(dir, {"--merge", "m.txt", "shard-100001.txt", "shard-100003.txt"});
+   EXPECT_EQ(missing.status, 1);
+   EXPECT_EQ(missing.err, "gridhunt: positions 1..100000 are in no shard (a merge covers from 1 "
+                          "unless --first says otherwise)\n");
+   EXPECT_TRUE(FolderFiles(dir) == files);
 
    args = Lcg32;
    for (const char* w : {"--checkpoint", "1", "r.txt", "2^32"})

@@ -70,7 +70,7 @@ TEST(Merge, ShardsGiveTheReportOfOneRun)
        {}},
       {{"--first", "5001", "--last", "20000"},
        {{"--first", "9001", "--last", "20000"}, {"--first", "5001", "--last", "9000"}},
-       {}},
+       {"--first", "5001"}},
       {{"--dims", "5", "--last", "6000"},
        {{"--dims", "5", "--last", "2500"}, {"--dims", "5", "--first", "2501", "--last", "6000"}},
        {}},
@@ -266,6 +266,13 @@ TEST(Merge, Refusals)
       {{"out.txt", "long.txt"}, "long.txt:2: line longer than [0-9]+ bytes"},
       {{"--first", "1", "out.txt", "rest.txt"},
        "exponents 1..3000 are in no shard \\(--first 1\\)"},
+      // Without --first a merge covers from 1: the first shard cannot go missing.
+      {{"out.txt", "rest.txt"},
+       "exponents 1..3000 are in no shard \\(a merge covers from 1 unless --first says "
+       "otherwise\\)"},
+      {{"--last", "6000", "out.txt", "gap.txt"},
+       "exponents 1..3100 are in no shard \\(a merge covers from 1 unless --first says "
+       "otherwise\\)"},
       {{"--last", "7000", "out.txt", "good.txt", "rest.txt"},
        "exponents 6001..7000 are in no shard \\(--last 7000\\)"},
       {{"--first", "2", "out.txt", "good.txt"}, "good.txt covers exponent 1, below --first 2"},
@@ -288,6 +295,7 @@ TEST(Merge, Refusals)
        "the shards' CPU seconds add up to more than a report records, 4611686018427387903"},
       {{"out.txt", "missing.txt"}, "cannot open report 'missing.txt': No such file or directory"},
    };
+   const std::map<std::string, std::string> files = FolderFiles(dir);
    for (const Case& c : cases) {
       Args args = {"--merge"};
       args.insert(args.end(), c.args.begin(), c.args.end());
@@ -295,6 +303,7 @@ TEST(Merge, Refusals)
       EXPECT_EQ(run.status, 1) << c.err;
       EXPECT_TRUE(std::regex_match(run.err, std::regex("gridhunt: " + c.err + "\n"))) << run.err;
       EXPECT_FALSE(FileExists(dir + "/out.txt")) << c.err;
+      EXPECT_TRUE(FolderFiles(dir) == files) << c.err;
       std::remove((dir + "/out.txt").c_str());
    }
    EXPECT_EQ(ReadFile(dir + "/good.txt"), good);
