@@ -76,10 +76,15 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
    if (!complete) {
       std::string where = "interrupted before its first checkpoint";
       if (f.lastCheckpoint >= 0)
-         where = "interrupted, done through exponent " + Text(f.lines[f.lastCheckpoint].through) +
-                 " of " + Text(t.first) + ".." + Text(t.last);
+         where = std::string("interrupted, done through ") + PositionName(t) + " " +
+                 Text(f.lines[f.lastCheckpoint].through) + " of " + Text(t.first) + ".." +
+                 Text(t.last);
+      // A shard that keeps a table resumes only with one, which the merge
+      // cannot name.
       return FailAt(error, s.file.path, 0,
-                    where + "; resume it first: gridhunt --resume " + ShellWord(path));
+                    where + "; resume it first: gridhunt " +
+                       (HasTable(t) ? "--table FILE " : "") + "--resume " + ShellWord(path) +
+                       (HasTable(t) ? ", FILE its table of results" : ""));
    }
    if (f.hasSettings && ((o.dims && o.settings.dims != t.dims) || (o.exact && !t.exact))) {
       std::string given = o.dims ? "--dims " + Text(o.settings.dims) : "";
