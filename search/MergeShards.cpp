@@ -130,18 +130,20 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
 
 }   // namespace
 
-// Checks every line after the settings: improvements in order, inside the
-// range, each multiplier g^e mod m for an admissible e and each merit the one
-// computed again; checkpoints (of a run that went on to its end) pass; the
+// Checks every line after the settings, or the first end of them:
+// improvements in order, inside the range, each multiplier g^e mod m for an
+// admissible e and each merit the one computed again; checkpoints pass; the
 // summary repeats the last improvement and ends the report.
-bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
+bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end)
 {
    const ZZ& m = setup.m;
    const HuntSettings& t = s.settings;
    LoggedLine last{0, ZZ(0), ZZ(0), 0.0};
    std::string lastMerit = "0";
    bool summary = false;
-   for (const HuntLine& h : s.file.lines) {
+   end = std::min(end, s.file.lines.size());
+   for (size_t i = 0; i < end; i++) {
+      const HuntLine& h = s.file.lines[i];
       if (summary)
          return FailAt(error, s.file.path, h.number, "line after the summary line");
       if (h.kind == HuntLine::Checkpoint)
@@ -199,7 +201,7 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup)
       last = entry;
       lastMerit = h.merit;
    }
-   if (s.file.cutShort)
+   if (end == s.file.lines.size() && s.file.cutShort)
       return FailAt(error, s.file.path, 0, "incomplete line after the summary line");
    return true;
 }

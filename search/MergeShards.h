@@ -1,5 +1,5 @@
-// What a merge reads of each shard report and checks in it, line by line.
-// Internal to the merge.
+// What a merge reads of each shard report and checks in it, line by line;
+// a resume checks the lines it keeps of a report the same way.
 #ifndef GRID_SEARCH_MERGESHARDS_H
 #define GRID_SEARCH_MERGESHARDS_H
 
@@ -9,6 +9,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,9 @@ std::string Flags(const HuntSettings& s);
 // Reads a shard and settles its settings; its lines are checked later.
 bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOptions& o);
 
-// Checks every line after the settings, and keeps its improvements and
-// entries.
-bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup);
+// Checks every line after the settings, or only the first end of them, and
+// keeps its improvements and entries.
+bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end = SIZE_MAX);
 
 }   // namespace merge
 

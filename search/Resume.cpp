@@ -3,13 +3,60 @@
 #include "lattice/Limits.h"
 #include "run/Fatal.h"
 #include "run/Text.h"
+#include "search/MergeShards.h"
 #include "search/Space.h"
+
+#include <algorithm>
 
 using namespace NTL;
 
+namespace {
+
+const char* const Damaged = "damaged before the last checkpoint: ";
+
+// The table and the record rebuilt from the lines before the last
+// checkpoint, checked against the way a search logs them: every entry
+// entered the table, an entry that beat the record is followed by its
+// improvement, and an improvement the table takes comes after its entry.
+bool ReplayLines(ResultTable& table, std::string& error, const merge::Shard& kept, long last)
+{
+   const HuntSettings& s = kept.settings;
+   const std::vector<HuntLine>& lines = kept.file.lines;
+   auto refuse = [&](long line, const std::string& why) {
+      return FailAt(error, kept.file.path, line, Damaged + why);
+   };
+   double record = 0;
+   size_t improvements = 0;
+   for (long i = 0; i < last; i++) {
+      const HuntLine& h = lines[i];
+      if (h.kind == HuntLine::Entry) {
+         if (!OfferRow(table, h.row))
+            return refuse(h.number, "an entry the table would not have taken");
+         const HuntLine* next = i + 1 < last ? &lines[i + 1] : nullptr;
+         if (h.row.merit > record &&
+             !(next && next->kind == HuntLine::Improvement && next->position == h.row.position))
+            return refuse(h.number, "an entry that beats the record without its improvement");
+      }
+      if (h.kind == HuntLine::Improvement) {
+         const double merit = kept.logged[improvements++].merit;
+         const HuntLine* before = i > 0 ? &lines[i - 1] : nullptr;
+         if (HasTable(s) && (s.top > 0 || merit >= s.above) &&
+             !(before && before->kind == HuntLine::Entry && before->row.position == h.position))
+            return refuse(h.number, "an improvement the table would have taken without its entry");
+         record = merit;
+      }
+   }
+   return true;
+}
+
+}   // namespace
+
 bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error)
 {
-   HuntReportFile r;
+   // The report read as a merge reads a shard, so that its lines are
+   // checked as a shard's are.
+   merge::Shard kept;
+   HuntReportFile& r = kept.file;
    if (!ReadHuntReport(r, path, error))
       return false;
    auto refuse = [&](long line, const std::string& why) { return FailAt(error, path, line, why); };
@@ -29,36 +76,46 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
    if (s.space == HuntSpace::Sample && s.seeds.size() != 1)
       return refuse(2, "a sample of several seeds is a merge, which cannot be resumed");
 
-   // Every line up to the last checkpoint must be whole and in order.
+   // Every line up to the last checkpoint must be whole and in order, and
+   // each checkpoint before it must follow the lines before it and name
+   // their record.  A line never comes at or below an earlier checkpoint.
    const long last = r.lastCheckpoint;
    BestRecord logged;
+   std::string loggedMerit = "0";
    ZZ entered;   // the position of the last entry of the table
-   p.table = ResultTable{s.top, s.above, {}};
+   ZZ passed;    // the through of the last checkpoint so far
+   const std::string damaged = Damaged;
+   const std::string disorder = damaged + PositionName(s) + "s out of order";
    for (long i = 0; i < last; i++) {
       const HuntLine& h = r.lines[i];
       if (h.kind == HuntLine::Unknown)
-         return refuse(h.number, "damaged before the last checkpoint: cannot parse line");
+         return refuse(h.number, damaged + "cannot parse line");
       if (h.kind == HuntLine::Entry) {
          if (!HasTable(s) || (long) h.row.values.size() != s.dims - 1)
-            return refuse(h.number, "damaged before the last checkpoint: an entry its "
-                                    "settings cannot have");
-         if (h.row.position <= entered)
-            return refuse(h.number, std::string("damaged before the last checkpoint: ") +
-                                       PositionName(s) + "s out of order");
+            return refuse(h.number, damaged + "an entry its settings cannot have");
+         if (h.row.position <= entered || h.row.position <= passed)
+            return refuse(h.number, disorder);
          entered = h.row.position;
-         OfferRow(p.table, h.row);
       }
       if (h.kind == HuntLine::Improvement) {
-         if (h.position <= logged.position)
-            return refuse(h.number, std::string("damaged before the last checkpoint: ") +
-                                       PositionName(s) + "s out of order");
+         if (h.position <= logged.position || h.position <= passed)
+            return refuse(h.number, disorder);
          logged.position = h.position;
          logged.multiplier = h.multiplier;
+         loggedMerit = h.merit;
+      }
+      if (h.kind == HuntLine::Checkpoint) {
+         if (h.through < passed || h.through < entered || h.through < logged.position)
+            return refuse(h.number, damaged + "checkpoint before a line that precedes it");
+         if (h.position != logged.position || h.multiplier != logged.multiplier ||
+             h.merit != loggedMerit)
+            return refuse(h.number, damaged + "checkpoint does not name the last improvement");
+         passed = h.through;
       }
    }
    p.keepBytes = r.checkpointBytes;
+   p.table = ResultTable{s.top, s.above, {}};
    if (last < 0) {   // no checkpoint yet: from the start
-      p.table.rows.clear();
       p.through = p.settings.first - 1;
       return true;
    }
@@ -67,20 +124,30 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
       return refuse(c.number, "checkpoint outside the range of the search");
    if (entered > c.through)
       return refuse(c.number, "checkpoint before an entry of the table that precedes it");
+   if (c.through < passed || c.through < logged.position)
+      return refuse(c.number, "checkpoint before a line that precedes it");
    if (c.position != logged.position || c.multiplier != logged.multiplier)
       return refuse(c.number, "checkpoint does not name the last improvement");
+
+   // What the resumed report keeps must be what the search writes: every
+   // entry and improvement computed again, as a merge checks a shard's, and
+   // the table and record rebuilt from them as the search built them.
+   kept.settings = s;
+   if (!merge::CheckLines(kept, error, p.setup, (size_t) last) ||
+       !ReplayLines(p.table, error, kept, last))
+      return false;
    p.through = c.through;
    p.seconds = c.seconds;
-   if (IsZero(c.position))
-      return true;
-   // The record's merit is recomputed, and must be the one the report shows.
-   ZZ a;
-   double merit;
-   if (!CandidateAt(a, p.setup, p.settings, c.position) || a != c.multiplier ||
-       !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit)
-      return refuse(c.number, "checkpoint's best does not match its settings");
-   p.best.position = c.position;
-   p.best.multiplier = c.multiplier;
-   p.best.merit = merit;
+   if (!IsZero(c.position)) {
+      // The record's merit is recomputed, and must be the one the report shows.
+      ZZ a;
+      double merit;
+      if (!CandidateAt(a, p.setup, p.settings, c.position) || a != c.multiplier ||
+          !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit)
+         return refuse(c.number, "checkpoint's best does not match its settings");
+      p.best.position = c.position;
+      p.best.multiplier = c.multiplier;
+      p.best.merit = merit;
+   }
    return true;
 }

@@ -22,7 +22,8 @@ struct ResumePoint {
 
 // Reads the report of an interrupted search and checks it: refused, with the
 // reason, when it is complete, is not a search report, or is damaged before
-// its last whole checkpoint.  What follows that checkpoint is work to redo.
+// its last whole checkpoint, every entry and improvement kept computed again.
+// What follows that checkpoint is work to redo.
 bool ReadResumePoint(ResumePoint& point, const std::string& path, std::string& error);
 
 #endif
