@@ -4,9 +4,11 @@
 #include "run/Fatal.h"
 #include "run/Text.h"
 #include "search/MergeShards.h"
+#include "search/Scan.h"
 #include "search/Space.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace NTL;
 
@@ -49,9 +51,48 @@ bool ReplayLines(ResultTable& table, std::string& error, const merge::Shard& kep
    return true;
 }
 
+// Searches positions from .. through of the checkpoint c again, from the
+// record and table there: false if any candidate would be logged, which
+// means that the through was raised over it.
+bool CheckPassedOver(const ResumePoint& p, std::string& error, const std::string& path,
+                     const HuntLine& c, const ZZ& from, long jobs)
+{
+   if (from > p.through)
+      return true;
+   BestRecord best = p.best;
+   ResultTable table = p.table;
+   std::unique_ptr<CandidateSource> source = MakeSource(p.setup, p.settings, from, p.through);
+   ScanPlan plan;
+   plan.source = source.get();
+   plan.first = from;
+   plan.last = p.through;
+   plan.merit = SearchMeritRule(p.setup, p.settings);
+   plan.jobs = jobs;
+   ZZ found, a;   // the first position logged, 0 for none, and its multiplier
+   auto logged = [&](const ZZ& position, const ZZ& multiplier) {
+      if (IsZero(found)) {
+         found = position;
+         a = multiplier;
+      }
+   };
+   ScanEvents events;
+   events.improved = [&](const BestRecord& b) { logged(b.position, b.multiplier); };
+   events.entered = [&](const ResultRow& row) { logged(row.position, row.multiplier); };
+   events.stop = [&] { return !IsZero(found); };
+   ScanEnd end = ScanCandidates(best, plan, events, HasTable(p.settings) ? &table : nullptr);
+   if (!IsZero(found))
+      return FailAt(error, path, c.number,
+                    "checkpoint through " + Text(p.through) + " passes over " +
+                       PositionName(p.settings) + " " + Text(found) +
+                       ", where the search logs multiplier " + Text(a));
+   if (end == ScanEnd::Failed)
+      return Fail(error, "cannot compute the exact merit of a candidate");
+   return true;
+}
+
 }   // namespace
 
-bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error)
+bool ReadResumePoint(ResumePoint& p, const std::string& path, long jobs, std::string& error)
 {
    // The report read as a merge reads a shard, so that its lines are
    // checked as a shard's are.
@@ -149,5 +190,11 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, std::string& error
       p.best.multiplier = c.multiplier;
       p.best.merit = merit;
    }
-   return true;
+   // Nothing is logged between the last line, or the checkpoint before this
+   // one, and this one's through: search that stretch again, so that a
+   // raised through is caught wherever it passes over a candidate the table
+   // or the record would take.  A run checkpoints at least once a minute, so
+   // the stretch costs at most that much of its work.
+   return CheckPassedOver(p, error, path, c,
+                          std::max({passed, s.first - 1, entered, logged.position}) + 1, jobs);
 }

@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
          Fatal(std::string("--resume takes no other arguments, not '") + args[0] + "'");
       job.report = options.resume;
       job.resumed = true;
-      if (!ReadResumePoint(job.point, job.report, error))
+      if (!ReadResumePoint(job.point, job.report, job.jobs, error))
          Fatal(error);
       job.setup = job.point.setup;
       job.settings = job.point.settings;

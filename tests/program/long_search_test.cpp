@@ -236,7 +236,9 @@ std::string Edited(const std::string& text, const std::string& from, const std::
 }   // namespace
 
 // A resume computes again every line it keeps and refuses one that does not
-// come out the same, or that the search would not have written there.  Each
+// come out the same, or that the search would not have written there; and it
+// searches again the stretch before the checkpoint that no line accounts
+// for, so that a raised through is caught where it passes over a line.  Each
 // refusal leaves every file as it was.
 TEST(LongSearch, ResumeRefusesEditsBeforeTheLastCheckpoint)
 {
@@ -284,6 +286,13 @@ TEST(LongSearch, ResumeRefusesEditsBeforeTheLastCheckpoint)
        "merit 0.5 of multiplier 16807 does not match --dims 8, which gives 0.337513"},
       {"settings first changed", Edited(table, "\tfirst\t1\t", "\tfirst\t2\t"), "entry\t1\t",
        "entry 7 is not the candidate at exponent 1 of the search"},
+      {"a raised through", Edited(table, "through\t3000", "through\t4600"), "checkpoint",
+       "checkpoint through 4600 passes over exponent 3695, where the search logs multiplier "
+       "887972091"},
+      {"a raised through without a table", Edited(plain, "through\t3000", "through\t4600"),
+       "checkpoint",
+       "checkpoint through 4600 passes over exponent 4573, where the search logs multiplier "
+       "365705751"},
       {"an entry removed", Edited(table, "\nentry\t1429\t[^\n]*", ""), "time\t0\tn\t1429\t",
        "damaged before the last checkpoint: an improvement the table would have taken without "
        "its entry"},
