@@ -8,6 +8,9 @@
 #include <NTL/ZZ.h>
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 using namespace NTL;
 
@@ -101,9 +104,82 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
 
 namespace {
 
+// A merit computed ahead of the check that needs it.
+struct Ahead {
+   bool computed = false, ok = false;
+   double merit = 0;
+   std::vector<double> values;   // an entry's
+};
+
+// Whether line i is an improvement that has just been checked as an entry,
+// with the same merit: computing it again would double the cost of every
+// improvement of a table's shard.
+bool FollowsItsEntry(const std::vector<HuntLine>& lines, size_t i)
+{
+   return i > 0 && lines[i - 1].kind == HuntLine::Entry &&
+          lines[i - 1].row.position == lines[i].position &&
+          lines[i - 1].row.multiplier == lines[i].multiplier;
+}
+
+// The merits the check of lines 0 .. end - 1 computes, by jobs threads: an
+// entry's with its values, an improvement's that follows no entry of its
+// own; only where the multiplier is the candidate at its position, since
+// the check refuses the others before it asks for a merit.
+void ComputeAhead(std::vector<Ahead>& ahead, const Shard& s, const HuntSetup& setup, size_t end,
+                  long jobs)
+{
+   const std::vector<HuntLine>& lines = s.file.lines;
+   ahead.assign(end, Ahead());
+   std::atomic<size_t> next{0};
+   auto work = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < end;) {
+         const HuntLine& h = lines[i];
+         const bool entry = h.kind == HuntLine::Entry;
+         if (!entry && (h.kind != HuntLine::Improvement || FollowsItsEntry(lines, i)))
+            continue;
+         const ZZ& position = entry ? h.row.position : h.position;
+         ZZ a;
+         if (!CandidateAt(a, setup, s.settings, position) ||
+             a != (entry ? h.row.multiplier : h.multiplier))
+            continue;
+         Ahead& got = ahead[i];
+         got.ok = MeritOf(got.merit, setup, s.settings, a, entry ? &got.values : nullptr);
+         got.computed = true;
+      }
+   };
+   std::vector<std::thread> threads;
+   for (long k = 1; k < jobs; k++) {
+      try {
+         threads.emplace_back([&] {
+            InstallErrorHandler(nullptr);
+            work();
+         });
+      } catch (const std::system_error&) {
+         break;   // the threads the system would start, and this one
+      }
+   }
+   work();
+   for (std::thread& t : threads)
+      t.join();
+}
+
+// The merit of line i's multiplier a: computed ahead, or now.
+bool LineMerit(double& merit, std::vector<double>* values, const std::vector<Ahead>& ahead,
+               size_t i, const HuntSetup& setup, const HuntSettings& t, const ZZ& a)
+{
+   if (i < ahead.size() && ahead[i].computed) {
+      merit = ahead[i].merit;
+      if (values)
+         *values = ahead[i].values;
+      return ahead[i].ok;
+   }
+   return MeritOf(merit, setup, t, a, values);
+}
+
 // An entry of the table: in order, inside the range, the candidate at its
 // position, with the merit and every value computed again.
-bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const HuntLine& h)
+bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const HuntLine& h,
+                const std::vector<Ahead>& ahead, size_t i)
 {
    const HuntSettings& t = s.settings;
    const ResultRow& row = h.row;
@@ -119,7 +195,7 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
                        PositionName(t) + " " + Text(row.position) + " of the search");
    double merit;
    std::vector<double> values;
-   if (!MeritOf(merit, setup, t, a, &values))
+   if (!LineMerit(merit, &values, ahead, i, setup, t, a))
       return FailAt(error, s.file.path, h.number, "cannot compute the merit of " + Text(a));
    if (merit != row.merit || values != row.values)
       return FailAt(error, s.file.path, h.number,
@@ -134,7 +210,7 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
 // improvements in order, inside the range, each multiplier g^e mod m for an
 // admissible e and each merit the one computed again; checkpoints pass; the
 // summary repeats the last improvement and ends the report.
-bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end)
+bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end, long jobs)
 {
    const ZZ& m = setup.m;
    const HuntSettings& t = s.settings;
@@ -142,6 +218,9 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end
    std::string lastMerit = "0";
    bool summary = false;
    end = std::min(end, s.file.lines.size());
+   std::vector<Ahead> ahead;
+   if (jobs > 1)
+      ComputeAhead(ahead, s, setup, end, jobs);
    for (size_t i = 0; i < end; i++) {
       const HuntLine& h = s.file.lines[i];
       if (summary)
@@ -149,7 +228,7 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end
       if (h.kind == HuntLine::Checkpoint)
          continue;
       if (h.kind == HuntLine::Entry) {
-         if (!CheckEntry(s, error, setup, h))
+         if (!CheckEntry(s, error, setup, h, ahead, i))
             return false;
          s.entries.push_back(h.row);
          continue;
@@ -188,7 +267,7 @@ bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end
                            s.entries.back().multiplier == entry.a;
       if (entered)
          entry.merit = s.entries.back().merit;
-      else if (!MeritOf(entry.merit, setup, t, entry.a))
+      else if (!LineMerit(entry.merit, nullptr, ahead, i, setup, t, entry.a))
          return FailAt(error, s.file.path, h.number,
                        "cannot compute the merit of " + Text(entry.a));
       if (Text(entry.merit) != h.merit)

@@ -48,8 +48,9 @@ std::string Flags(const HuntSettings& s);
 bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOptions& o);
 
 // Checks every line after the settings, or only the first end of them, and
-// keeps its improvements and entries.
-bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end = SIZE_MAX);
+// keeps its improvements and entries; with jobs threads computing the merits.
+bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end = SIZE_MAX,
+                long jobs = 1);
 
 }   // namespace merge
 

@@ -174,7 +174,7 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, long jobs, std::st
    // entry and improvement computed again, as a merge checks a shard's, and
    // the table and record rebuilt from them as the search built them.
    kept.settings = s;
-   if (!merge::CheckLines(kept, error, p.setup, (size_t) last) ||
+   if (!merge::CheckLines(kept, error, p.setup, (size_t) last, jobs) ||
        !ReplayLines(p.table, error, kept, last))
       return false;
    p.through = c.through;

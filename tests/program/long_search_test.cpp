@@ -309,20 +309,24 @@ TEST(LongSearch, ResumeRefusesEditsBeforeTheLastCheckpoint)
        "checkpoint\t0\tthrough\t1500",
        "damaged before the last checkpoint: checkpoint does not name the last improvement"},
    };
-   for (const Case& c : cases) {
-      ASSERT_NE(c.text, c.text.find("\ttable\t") != std::string::npos ? table : plain) << c.what;
-      std::string d = MakeTempDir();
-      Write(d + "/r.txt", c.text);
-      Write(d + "/t.tsv", "the table of an earlier run\n");
-      const std::map<std::string, std::string> files = FolderFiles(d);
-      std::vector<std::string> args = {GRIDHUNT_PATH, "--resume", "r.txt"};
-      if (c.text.find("\ttable\t") != std::string::npos)
-         args.insert(args.begin() + 1, {"--table", "t.tsv"});
-      ProgramRun run = RunProgram(args, d);
-      EXPECT_EQ(run.status, 1) << c.what;
-      EXPECT_EQ(run.err, "gridhunt: r.txt:" + LineOf(c.text, c.at) + ": " + c.err + "\n") << c.what;
-      EXPECT_TRUE(FolderFiles(d) == files) << c.what;
-   }
+   // With several jobs the kept lines are computed again by as many threads.
+   for (const Case& c : cases)
+      for (const char* jobs : {"1", "3"}) {
+         const bool keeps = c.text.find("\ttable\t") != std::string::npos;
+         ASSERT_NE(c.text, keeps ? table : plain) << c.what;
+         std::string d = MakeTempDir();
+         Write(d + "/r.txt", c.text);
+         Write(d + "/t.tsv", "the table of an earlier run\n");
+         const std::map<std::string, std::string> files = FolderFiles(d);
+         std::vector<std::string> args = {GRIDHUNT_PATH, "-j", jobs, "--resume", "r.txt"};
+         if (keeps)
+            args.insert(args.begin() + 1, {"--table", "t.tsv"});
+         ProgramRun run = RunProgram(args, d);
+         EXPECT_EQ(run.status, 1) << c.what << " -j " << jobs;
+         EXPECT_EQ(run.err, "gridhunt: r.txt:" + LineOf(c.text, c.at) + ": " + c.err + "\n")
+            << c.what << " -j " << jobs;
+         EXPECT_TRUE(FolderFiles(d) == files) << c.what << " -j " << jobs;
+      }
 }
 
 // A second run on a report in use is refused before it touches the file,
