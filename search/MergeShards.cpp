@@ -85,8 +85,8 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
       // A shard that keeps a table resumes only with one, which the merge
       // cannot name.
       return FailAt(error, s.file.path, 0,
-                    where + "; resume it first: gridhunt " +
-                       (HasTable(t) ? "--table FILE " : "") + "--resume " + ShellWord(path) +
+                    where + "; resume it first: gridhunt " + (HasTable(t) ? "--table FILE " : "") +
+                       "--resume " + ShellWord(path) +
                        (HasTable(t) ? ", FILE its table of results" : ""));
    }
    if (f.hasSettings && ((o.dims && o.settings.dims != t.dims) || (o.exact && !t.exact))) {

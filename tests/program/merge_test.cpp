@@ -189,15 +189,15 @@ TEST(Merge, InterruptedShardSaysHowToFinishIt)
       const std::map<std::string, std::string> files = FolderFiles(dir);
       ProgramRun run = Hunt(dir, {"--merge", "m.txt", "cut.txt"});
       EXPECT_EQ(run.status, 1);
-      const std::string command = std::string("gridhunt ") + (c.table ? "--table FILE " : "") +
-                                  "--resume cut.txt";
+      const std::string command =
+         std::string("gridhunt ") + (c.table ? "--table FILE " : "") + "--resume cut.txt";
       EXPECT_EQ(run.err, "gridhunt: cut.txt: interrupted, done through " + c.said + " " + through +
                             " of 1..3000; resume it first: " + command +
                             (c.table ? ", FILE its table of results" : "") + "\n");
       EXPECT_TRUE(FolderFiles(dir) == files) << c.said;
 
-      Args finish = c.table ? Args{"--table", "t.tsv", "--resume", "cut.txt"}
-                            : Args{"--resume", "cut.txt"};
+      Args finish =
+         c.table ? Args{"--table", "t.tsv", "--resume", "cut.txt"} : Args{"--resume", "cut.txt"};
       run = Hunt(dir, finish);
       ASSERT_EQ(run.status, 0) << run.err;
       run = Hunt(dir, {"--merge", "m.txt", "cut.txt"});
