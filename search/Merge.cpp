@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include <unistd.h>
 
@@ -43,12 +44,17 @@ using namespace merge;
 
 namespace {
 
-// The shards, by first position, must cover the range without overlap: the
-// given first and last, or else the union.
+// The shards, by first position, must cover the range without overlap: from
+// the given first, or else from the space's first position, so that a missing
+// first shard is caught as a missing last one is with --last; up to the given
+// last, or else to the union's.
 bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
                    const MergeOptions& o)
 {
    const Shard& low = *order.front();
+   if (!o.first && low.settings.first > 1)
+      return Fail(error, InNoShard(low.settings, ZZ(1), low.settings.first - 1) +
+                            " (a merge covers from 1 unless --first says otherwise)");
    if (o.first && low.settings.first > o.settings.first)
       return Fail(error, InNoShard(low.settings, o.settings.first, low.settings.first - 1) +
                             " (--first " + Text(o.settings.first) + ")");
@@ -80,7 +86,8 @@ bool CheckCoverage(std::string& error, const std::vector<const Shard*>& order,
 }
 
 // Samples merge by seed: each shard one seed, drawn from 1 to the same
-// last draw, no seed twice.
+// last draw, no seed twice.  A merge of several seeds merges only alone,
+// which rewrites it (and its table).
 bool CheckSeeds(std::string& error, const std::vector<const Shard*>& order, const MergeOptions& o)
 {
    if (o.first || o.last)
@@ -89,9 +96,15 @@ bool CheckSeeds(std::string& error, const std::vector<const Shard*>& order, cons
    const Shard& s0 = *order[0];
    for (size_t i = 0; i < order.size(); i++) {
       const Shard& s = *order[i];
-      if (s.settings.seeds.size() != 1)
+      const std::vector<ZZ>& seeds = s.settings.seeds;
+      if (seeds.size() != 1 && order.size() > 1)
          return Fail(error, s.file.path + " is a merge of several seeds: merge the shards it "
                                           "came from");
+      // As a merge writes them: increasing, each with as many draws.
+      const long k = (long) seeds.size();
+      if (k > 1 && (!std::is_sorted(seeds.begin(), seeds.end(), std::less_equal<ZZ>()) ||
+                    s.settings.last % k != 0))
+         return FailAt(error, s.file.path, 2, "settings out of range");
       if (s.settings.first != 1 || s.settings.last != s0.settings.last)
          return Fail(error, s0.file.path + " draws 1.." + Text(s0.settings.last) + " and " +
                                s.file.path + " draws " + Text(s.settings.first) + ".." +
@@ -208,7 +221,8 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
    if (sample) {
       whole.seeds.clear();
       for (size_t i = 0; i < order.size(); i++) {
-         whole.seeds.push_back(order[i]->settings.seeds[0]);
+         const std::vector<ZZ>& seeds = order[i]->settings.seeds;
+         whole.seeds.insert(whole.seeds.end(), seeds.begin(), seeds.end());
          offset[i] = order[i]->settings.last * i;
       }
       whole.last = order[0]->settings.last * (long) order.size();

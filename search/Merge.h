@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-// The merge's command line: values, and which of them were given.  A given
-// first or last is where the shards must begin or end.  A given dims or mode
-// is what a shard without a settings line was searched with (older reports
-// did not record it), and must be what every shard with one was searched
-// with.
+// The merge's command line: values, and which of them were given.  The
+// shards must begin at a given first, or else at 1, and end at a given last.
+// A given dims or mode is what a shard without a settings line was searched
+// with (older reports did not record it), and must be what every shard with
+// one was searched with.
 struct MergeOptions {
    HuntSettings settings;
    bool first = false, last = false, dims = false, exact = false;

@@ -1,5 +1,5 @@
-// What a merge reads of each shard report and checks in it, line by line.
-// Internal to the merge.
+// What a merge reads of each shard report and checks in it, line by line;
+// a resume checks the lines it keeps of a report the same way.
 #ifndef GRID_SEARCH_MERGESHARDS_H
 #define GRID_SEARCH_MERGESHARDS_H
 
@@ -9,6 +9,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct Shard {
    HuntReportFile file;
    HuntSettings settings;    // from its settings line, or the defaults and the merge's
    std::vector<NTL::ZZ> primes;   // sorted and each once, for comparison
+   std::vector<LoggedLine> logged;   // CheckKeptLines': the improvements
+   std::vector<ResultRow> entries;   // and the entries
    long total = 0;
 };
 
@@ -58,6 +61,12 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
 // its improvements and entries to use when it is not null.
 bool CheckLines(Shard& s, std::string& error, const HuntSetup& setup,
                 const ShardLines* use = nullptr);
+
+// The same checks of the first end lines of the shard as read into memory
+// (a resumed report's, up to its last checkpoint), keeping its improvements
+// in logged and its entries in entries, with jobs threads computing the
+// merits.
+bool CheckKeptLines(Shard& s, std::string& error, const HuntSetup& setup, size_t end, long jobs);
 
 }   // namespace merge
 

@@ -355,6 +355,24 @@ double TableBound(const ResultTable& t)
    return std::max(bound, t.rule.start);
 }
 
+void CopyTable(ResultTable& to, const ResultTable& from)
+{
+   to.rule = from.rule;
+   to.width = from.width;
+   to.stride = from.stride;
+   to.count = from.count;
+   to.blocks.clear();
+   for (const std::unique_ptr<double[]>& b : from.blocks) {
+      to.blocks.emplace_back(new double[BlockSlots * from.stride]);
+      std::copy(b.get(), b.get() + BlockSlots * from.stride, to.blocks.back().get());
+   }
+   to.scratch = from.scratch;
+   to.heap = from.heap;
+   to.place = from.place;
+   to.keys = from.keys;
+   to.keyed = from.keyed;
+}
+
 long TableRows(const ResultTable& t)
 {
    return t.count;

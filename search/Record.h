@@ -104,6 +104,10 @@ bool OfferRow(ResultTable& table, const ResultRow& row);
 // before there are N); for above X, the largest double below X; at least the record's start.
 double TableBound(const ResultTable& table);
 
+// A copy of the table, rows and all (a table holds its rows in blocks of its
+// own, so it is not copied by assignment).
+void CopyTable(ResultTable& to, const ResultTable& from);
+
 // The rows, best first.
 long TableRows(const ResultTable& table);
 std::vector<ResultRow> BestRows(const ResultTable& table);

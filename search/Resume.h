@@ -23,7 +23,11 @@ struct ResumePoint {
 
 // Reads the report of an interrupted search and checks it: refused, with the
 // reason, when it is complete, is not a search report, or is damaged before
-// its last whole checkpoint.  What follows that checkpoint is work to redo.
-bool ReadResumePoint(ResumePoint& point, const std::string& path, std::string& error);
+// its last whole checkpoint.  Every entry and improvement kept is computed
+// again, and the stretch after the last of them up to the checkpoint is
+// searched again (with jobs threads), no further back than the checkpoint
+// before: a candidate logged there means the checkpoint passed over it.
+// What follows that checkpoint is work to redo.
+bool ReadResumePoint(ResumePoint& point, const std::string& path, long jobs, std::string& error);
 
 #endif

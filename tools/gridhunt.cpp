@@ -125,7 +125,7 @@ int main(int argc, char* argv[])
       job.report = options.resume;
       job.resumed = true;
       RefuseReportInUse(job.report);
-      if (!ReadResumePoint(job.point, job.report, error))
+      if (!ReadResumePoint(job.point, job.report, job.jobs, error))
          Fatal(error);
       job.setup = job.point.setup;
       job.settings = job.point.settings;

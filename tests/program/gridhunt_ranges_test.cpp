@@ -123,6 +123,13 @@ TEST(GridhuntRanges, ShardsAndResumptionsGiveOneRun)
    }
    Succeed(dir, merge);
    EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/merged.txt")), whole);
+   // Without its first shard the merge is refused, in positions.
+   const std::map<std::string, std::string> files = FolderFiles(dir);
+   ProgramRun missing = Hunt(dir, {"--merge", "m.txt", "shard-100001.txt", "shard-100003.txt"});
+   EXPECT_EQ(missing.status, 1);
+   EXPECT_EQ(missing.err, "gridhunt: positions 1..100000 are in no shard (a merge covers from 1 "
+                          "unless --first says otherwise)\n");
+   EXPECT_TRUE(FolderFiles(dir) == files);
 
    args = Lcg32;
    for (const char* w : {"--checkpoint", "1", "r.txt", "2^32"})
@@ -509,5 +516,53 @@ TEST(GridhuntRanges, RecordAndLogStepResumeAndMerge)
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err, "gridhunt: edited.txt" + r.err + "\n");
       EXPECT_FALSE(FileExists(dir + "/out.txt"));
+   }
+}
+
+// The merge of several seeds merges alone, which rewrites it and its table
+// as they were; with another shard it is refused, as are seeds or draws that
+// no merge writes.
+TEST(GridhuntRanges, MergedSampleMergesAlone)
+{
+   std::string dir = MakeTempDir();
+   for (const std::string seed : {"3", "5"})
+      Succeed(dir, {"--sample", "2000", "--bits", "40", "--seed", seed, "--table", "s.tsv", "--top",
+                    "4", "s" + seed + ".txt", "2^48"});
+   Succeed(dir, {"--merge", "--table", "m.tsv", "m.txt", "s3.txt", "s5.txt"});
+   Succeed(dir, {"--merge", "--table", "again.tsv", "again.txt", "m.txt"});
+   EXPECT_EQ(ReadFile(dir + "/again.txt"), ReadFile(dir + "/m.txt"));
+   EXPECT_EQ(ReadFile(dir + "/again.tsv"), ReadFile(dir + "/m.tsv"));
+
+   std::vector<std::string> lines = Lines(ReadFile(dir + "/m.txt"));
+   ASSERT_NE(lines[1].find("\tlast\t4000\t"), std::string::npos) << lines[1];
+   ASSERT_NE(lines[1].find("\tseed\t3,5\ttable\ttop\t4"), std::string::npos) << lines[1];
+   auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+      std::vector<std::string> l = lines;
+      l[1] = std::regex_replace(l[1], std::regex(from), to);
+      std::ofstream out(dir + "/" + name);
+      for (const std::string& line : l)
+         out << line << "\n";
+   };
+   edited("disorder.txt", "\tseed\t3,5\t", "\tseed\t5,3\t");
+   edited("twice.txt", "\tseed\t3,5\t", "\tseed\t3,3\t");
+   edited("uneven.txt", "\tlast\t4000\t", "\tlast\t3999\t");
+   const struct {
+      std::vector<std::string> shards;
+      std::string err;
+   } cases[] = {
+      {{"m.txt", "again.txt"}, "m.txt is a merge of several seeds: merge the shards it came from"},
+      {{"m.txt", "s3.txt"}, "m.txt and s3.txt search different multipliers; shards must agree"},
+      {{"disorder.txt"}, "disorder.txt:2: settings out of range"},
+      {{"twice.txt"}, "twice.txt:2: settings out of range"},
+      {{"uneven.txt"}, "uneven.txt:2: settings out of range"},
+   };
+   const std::map<std::string, std::string> files = FolderFiles(dir);
+   for (const auto& c : cases) {
+      std::vector<std::string> args = {"--merge", "out.txt"};
+      args.insert(args.end(), c.shards.begin(), c.shards.end());
+      ProgramRun run = Hunt(dir, args);
+      EXPECT_EQ(run.status, 1) << c.err;
+      EXPECT_EQ(run.err, "gridhunt: " + c.err + "\n");
+      EXPECT_TRUE(FolderFiles(dir) == files) << c.err;
    }
 }

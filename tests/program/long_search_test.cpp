@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -221,6 +222,134 @@ TEST(LongSearch, ResumeTakesACheckpointAndRefusesTheRest)
    run = RunProgram({GRIDHUNT_PATH, "--resume", "r.txt", "--last", "9"}, dir);
    EXPECT_EQ(run.err,
              "gridhunt: --last does not apply to --resume: the report records its settings\n");
+}
+
+namespace {
+
+// The report of a finished search cut back to a checkpoint at through that
+// names the last improvement up to there, as a stop signal leaves it.
+std::string CutAt(const std::string& whole, long through)
+{
+   const std::regex logged("(entry|time\t[0-9]+\tn)\t([0-9]+)\t.*");
+   std::vector<std::string> lines = Lines(whole);
+   std::string text = lines[0] + "\n" + lines[1] + "\n", best = "0\tl\t0\t0";
+   for (size_t i = 2; i < lines.size(); i++) {
+      std::smatch f;
+      if (!std::regex_match(lines[i], f, logged) || std::stol(f[2]) > through)
+         continue;
+      text += lines[i] + "\n";
+      if (lines[i].rfind("time\t", 0) == 0)
+         best = lines[i].substr(lines[i].find("\tn\t") + 3);
+   }
+   return text + "checkpoint\t0\tthrough\t" + std::to_string(through) + "\tn\t" + best + "\n";
+}
+
+// The number of the line that begins with start.
+std::string LineOf(const std::string& text, const std::string& start)
+{
+   size_t at = text.find("\n" + start);
+   return std::to_string(std::count(text.begin(), text.begin() + at + 1, '\n') + 1);
+}
+
+std::string Edited(const std::string& text, const std::string& from, const std::string& to)
+{
+   return std::regex_replace(text, std::regex(from), to, std::regex_constants::format_first_only);
+}
+
+}   // namespace
+
+// A resume computes again every line it keeps and refuses one that does not
+// come out the same, or that the search would not have written there; and it
+// searches again the stretch before the checkpoint that no line accounts
+// for, so that a raised through is caught where it passes over a line.  Each
+// refusal leaves every file as it was.
+TEST(LongSearch, ResumeRefusesEditsBeforeTheLastCheckpoint)
+{
+   std::string dir = MakeTempDir();
+   const std::vector<std::string> top5 = {"--top", "5", "--table", "t.tsv", "--last", "5000"};
+   ASSERT_EQ(RunProgram(Search(top5, "table.txt"), dir).status, 0);
+   ASSERT_EQ(RunProgram(Search({"--last", "5000"}, "plain.txt"), dir).status, 0);
+   // Up to 3000, a table's last entry is at 2845 and the record's at 2671.
+   const std::string table = CutAt(ReadFile(dir + "/table.txt"), 3000);
+   const std::string plain = CutAt(ReadFile(dir + "/plain.txt"), 3000);
+   ASSERT_NE(table.find("\nentry\t2845\t"), std::string::npos);
+   ASSERT_NE(plain.find("\ntime\t0\tn\t2671\tl\t1241412670\t0.651958\ncheckpoint"),
+             std::string::npos);
+   // Unchanged, each resumes to the whole search.
+   for (const char* name : {"table", "plain"}) {
+      std::string d = MakeTempDir();
+      Write(d + "/r.txt", name[0] == 't' ? table : plain);
+      std::vector<std::string> args = {GRIDHUNT_PATH, "--resume", "r.txt"};
+      if (name[0] == 't')
+         args.insert(args.begin() + 1, {"--table", "t.tsv"});
+      ProgramRun run = RunProgram(args, d);
+      EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+      EXPECT_EQ(ComparableHuntReport(ReadFile(d + "/r.txt")),
+                ComparableHuntReport(ReadFile(dir + "/" + name + ".txt")))
+         << name;
+   }
+
+   const std::string improvement1429 = "time\t0\tn\t1429\tl\t2092178609\t0.631823\n";
+   struct Case {
+      const char* what;
+      std::string text;
+      const char* at;   // the start of the line the message names
+      std::string err;
+   };
+   const Case cases[] = {
+      {"a changed entry merit", Edited(table, "(\nentry\t1805\t1780776563\t)[0-9.]+", "$010.9"),
+       "entry\t1805\t",
+       "entry of multiplier 1780776563 does not match --dims 8 --top 5, which gives merit "
+       "0.6190642730891631"},
+      {"a changed improvement multiplier",
+       Edited(table, "\tn\t5\tl\t16807\t", "\tn\t5\tl\t16808\t"), "time\t0\tn\t5\t",
+       "multiplier 16808 is not 7^5 mod 2147483647 for an admissible exponent"},
+      {"a changed improvement merit",
+       Edited(plain, "\tn\t5\tl\t16807\t0.337513", "\tn\t5\tl\t16807\t0.5"), "time\t0\tn\t5\t",
+       "merit 0.5 of multiplier 16807 does not match --dims 8, which gives 0.337513"},
+      {"settings first changed", Edited(table, "\tfirst\t1\t", "\tfirst\t2\t"), "entry\t1\t",
+       "entry 7 is not the candidate at exponent 1 of the search"},
+      {"a raised through", Edited(table, "through\t3000", "through\t4600"), "checkpoint",
+       "checkpoint through 4600 passes over exponent 3695, where the search logs multiplier "
+       "887972091"},
+      {"a raised through without a table", Edited(plain, "through\t3000", "through\t4600"),
+       "checkpoint",
+       "checkpoint through 4600 passes over exponent 4573, where the search logs multiplier "
+       "365705751"},
+      {"an entry removed", Edited(table, "\nentry\t1429\t[^\n]*", ""), "time\t0\tn\t1429\t",
+       "damaged before the last checkpoint: an improvement the table would have taken without "
+       "its entry"},
+      {"an improvement removed", Edited(table, improvement1429, ""), "entry\t1429\t",
+       "damaged before the last checkpoint: an entry that beats the record without its "
+       "improvement"},
+      {"an earlier checkpoint raised",
+       Edited(table, improvement1429,
+              improvement1429 + "checkpoint\t0\tthrough\t2000\tn\t1429\tl\t2092178609\t0.631823\n"),
+       "entry\t1805\t", "damaged before the last checkpoint: exponents out of order"},
+      {"an earlier checkpoint naming another best",
+       Edited(table, improvement1429,
+              improvement1429 + "checkpoint\t0\tthrough\t1500\tn\t1061\tl\t291971947\t0.628671\n"),
+       "checkpoint\t0\tthrough\t1500",
+       "damaged before the last checkpoint: checkpoint does not name the last improvement"},
+   };
+   // With several jobs the kept lines are computed again by as many threads.
+   for (const Case& c : cases)
+      for (const char* jobs : {"1", "3"}) {
+         const bool keeps = c.text.find("\ttable\t") != std::string::npos;
+         ASSERT_NE(c.text, keeps ? table : plain) << c.what;
+         std::string d = MakeTempDir();
+         Write(d + "/r.txt", c.text);
+         Write(d + "/t.tsv", "the table of an earlier run\n");
+         const std::map<std::string, std::string> files = FolderFiles(d);
+         std::vector<std::string> args = {GRIDHUNT_PATH, "-j", jobs, "--resume", "r.txt"};
+         if (keeps)
+            args.insert(args.begin() + 1, {"--table", "t.tsv"});
+         ProgramRun run = RunProgram(args, d);
+         EXPECT_EQ(run.status, 1) << c.what << " -j " << jobs;
+         EXPECT_EQ(run.err, "gridhunt: r.txt:" + LineOf(c.text, c.at) + ": " + c.err + "\n")
+            << c.what << " -j " << jobs;
+         EXPECT_TRUE(FolderFiles(d) == files) << c.what << " -j " << jobs;
+      }
 }
 
 // A second run on a report in use is refused before it touches the file,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,7 @@ TEST(Merge, ShardsGiveTheReportOfOneRun)
        {}},
       {{"--first", "5001", "--last", "20000"},
        {{"--first", "9001", "--last", "20000"}, {"--first", "5001", "--last", "9000"}},
-       {}},
+       {"--first", "5001"}},
       {{"--dims", "5", "--last", "6000"},
        {{"--dims", "5", "--last", "2500"}, {"--dims", "5", "--first", "2501", "--last", "6000"}},
        {}},
@@ -148,6 +149,68 @@ TEST(Merge, ResumedShardMerges)
    ASSERT_EQ(run.status, 0) << run.err;
    EXPECT_EQ(WithoutSeconds(ReadFile(dir + "/m.txt"), HuntReportSeconds),
              WithoutSeconds(ReadFile(dir + "/whole.txt"), HuntReportSeconds));
+}
+
+// An interrupted shard is refused with the command that finishes it, in the
+// shard's own terms: its positions, and the table it resumes with; that
+// command then finishes it, and the merge goes through.
+TEST(Merge, InterruptedShardSaysHowToFinishIt)
+{
+   const std::string m31 = "2147483647 2 3 7 11 31 151 331";
+   const struct {
+      Args search;   // the shard's options, to which the report and modulus are added
+      std::string modulus, said;
+      bool table;
+   } cases[] = {
+      {{"--table", "s.tsv", "--top", "3", "--last", "3000"}, m31, "exponent", true},
+      {{"--bits", "20", "--table", "s.tsv", "--above", "0.6", "--last", "3000"},
+       "2^32",
+       "position",
+       true},
+      {{"--bits", "20", "--last", "3000"}, "2^32", "position", false},
+   };
+   for (const auto& c : cases) {
+      std::string dir = MakeTempDir();
+      Args args = c.search;
+      args.push_back("whole.txt");
+      for (const std::string& w : Lines(std::regex_replace(c.modulus, std::regex(" "), "\n")))
+         args.push_back(w);
+      ASSERT_EQ(Hunt(dir, args).status, 0);
+      // Up to the third improvement, then a checkpoint there.
+      std::vector<std::string> lines = Lines(ReadFile(dir + "/whole.txt")), kept;
+      std::smatch best;
+      for (const std::string& line : lines) {
+         kept.push_back(line);
+         if (std::regex_match(line, best, std::regex("time\t0\tn\t([0-9]+)\t(.*)")) &&
+             std::count_if(kept.begin(), kept.end(),
+                           [](const std::string& l) { return l.rfind("time\t", 0) == 0; }) == 3)
+            break;
+      }
+      ASSERT_LT(kept.size(), lines.size());
+      const std::string through = best[1];
+      kept.push_back("checkpoint\t0\tthrough\t" + through + "\tn\t" + through + "\t" +
+                     std::string(best[2]));
+      Write(dir + "/cut.txt", Join(kept));
+
+      const std::map<std::string, std::string> files = FolderFiles(dir);
+      ProgramRun run = Hunt(dir, {"--merge", "m.txt", "cut.txt"});
+      EXPECT_EQ(run.status, 1);
+      const std::string command =
+         std::string("gridhunt ") + (c.table ? "--table FILE " : "") + "--resume cut.txt";
+      EXPECT_EQ(run.err, "gridhunt: cut.txt: interrupted, done through " + c.said + " " + through +
+                            " of 1..3000; resume it first: " + command +
+                            (c.table ? ", FILE its table of results" : "") + "\n");
+      EXPECT_TRUE(FolderFiles(dir) == files) << c.said;
+
+      Args finish =
+         c.table ? Args{"--table", "t.tsv", "--resume", "cut.txt"} : Args{"--resume", "cut.txt"};
+      run = Hunt(dir, finish);
+      ASSERT_EQ(run.status, 0) << run.err;
+      run = Hunt(dir, {"--merge", "m.txt", "cut.txt"});
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/m.txt")),
+                ComparableHuntReport(ReadFile(dir + "/whole.txt")));
+   }
 }
 
 // Reports without a settings line were searched over 1..10000; the merge's
@@ -272,6 +335,13 @@ TEST(Merge, Refusals)
       {{"out.txt", "long.txt"}, "long.txt:2: line longer than [0-9]+ bytes"},
       {{"--first", "1", "out.txt", "rest.txt"},
        "exponents 1..3000 are in no shard \\(--first 1\\)"},
+      // Without --first a merge covers from 1: the first shard cannot go missing.
+      {{"out.txt", "rest.txt"},
+       "exponents 1..3000 are in no shard \\(a merge covers from 1 unless --first says "
+       "otherwise\\)"},
+      {{"--last", "6000", "out.txt", "gap.txt"},
+       "exponents 1..3100 are in no shard \\(a merge covers from 1 unless --first says "
+       "otherwise\\)"},
       {{"--last", "7000", "out.txt", "good.txt", "rest.txt"},
        "exponents 6001..7000 are in no shard \\(--last 7000\\)"},
       {{"--first", "2", "out.txt", "good.txt"}, "good.txt covers exponent 1, below --first 2"},
@@ -294,6 +364,7 @@ TEST(Merge, Refusals)
        "the shards' CPU seconds add up to more than a report records, 4611686018427387903"},
       {{"out.txt", "missing.txt"}, "cannot open report 'missing.txt': No such file or directory"},
    };
+   const std::map<std::string, std::string> files = FolderFiles(dir);
    for (const Case& c : cases) {
       Args args = {"--merge"};
       args.insert(args.end(), c.args.begin(), c.args.end());
@@ -301,6 +372,7 @@ TEST(Merge, Refusals)
       EXPECT_EQ(run.status, 1) << c.err;
       EXPECT_TRUE(std::regex_match(run.err, std::regex("gridhunt: " + c.err + "\n"))) << run.err;
       EXPECT_FALSE(FileExists(dir + "/out.txt")) << c.err;
+      EXPECT_TRUE(FolderFiles(dir) == files) << c.err;
       std::remove((dir + "/out.txt").c_str());
    }
    EXPECT_EQ(ReadFile(dir + "/good.txt"), good);

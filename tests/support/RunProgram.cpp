@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <ftw.h>
@@ -81,6 +82,22 @@ bool FileExists(const std::string& path)
 {
    struct stat st;
    return stat(path.c_str(), &st) == 0;
+}
+
+std::map<std::string, std::string> FolderFiles(const std::string& dir)
+{
+   std::map<std::string, std::string> files;
+   DIR* d = opendir(dir.c_str());
+   if (!d)
+      return files;
+   while (const dirent* e = readdir(d)) {
+      const std::string path = dir + "/" + e->d_name;
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+         files[e->d_name] = ReadFile(path);
+   }
+   closedir(d);
+   return files;
 }
 
 std::vector<std::string> Lines(const std::string& text)

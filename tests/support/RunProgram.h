@@ -2,6 +2,7 @@
 #ifndef GRID_TESTS_SUPPORT_RUNPROGRAM_H
 #define GRID_TESTS_SUPPORT_RUNPROGRAM_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ std::string MakeTempDir();
 
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+
+// The regular files of a folder, by name, with their contents: what a
+// refused run must leave as it was.
+std::map<std::string, std::string> FolderFiles(const std::string& dir);
 
 // Splits on '\n'; a final newline does not add an empty element.
 std::vector<std::string> Lines(const std::string& text);
