@@ -1,11 +1,11 @@
 // SpectralValue per dimension on moduli of 31, 64 and 127 bits.
 #include "lattice/Generator.h"
-#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/DualReduction.h"
 #include "lattice/estimate/EstimateSeries.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
-#include "lattice/merit/NormTables.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/merit/NormTables.h"
 #include "lattice/merit/SpectralValue.h"
 #include "tests/support/KnownModuli.h"
 

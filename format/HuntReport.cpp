@@ -66,8 +66,8 @@ std::string ImprovementLine(long seconds, const ZZ& position, const ZZ& multipli
 
 std::string EntryLine(const ResultRow& row)
 {
-   std::string line = "entry\t" + Text(row.position) + "\t" + Text(row.multiplier) + "\t" +
-                      ExactText(row.merit);
+   std::string line =
+      "entry\t" + Text(row.position) + "\t" + Text(row.multiplier) + "\t" + ExactText(row.merit);
    for (double f : row.values)
       line += "\t" + ExactText(f);
    return line;

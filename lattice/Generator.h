@@ -31,7 +31,7 @@ enum class GeneratorKind {
 // = 0 mod m' } for the lattice's modulus m' and multiplier a'.
 struct Generator {
    GeneratorKind kind = GeneratorKind::Lcg;
-   NTL::ZZ m, a;   // as given
+   NTL::ZZ m, a;         // as given
    NTL::ZZ modulus;      // m' >= 1
    NTL::ZZ multiplier;   // a' as the dual basis takes it: an LCG's a as given, since the LLL
                          // estimate depends on the very basis of its powers

@@ -27,8 +27,8 @@ int DigitValue(char c, int base)
 }
 
 // A decimal or 0x-hexadecimal natural number at p, digits only; p moves past
-// it.  Past MaxIntegerBits it stops with large set.  Digits are taken in blocks, so that long numbers cost one
-// multiplication per block rather than per digit.
+// it.  Past MaxIntegerBits it stops with large set.  Digits are taken in blocks, so that long
+// numbers cost one multiplication per block rather than per digit.
 bool Natural(ZZ& x, const char*& p, bool& large)
 {
    int base = 10;
@@ -55,7 +55,7 @@ bool Natural(ZZ& x, const char*& p, bool& large)
    return true;
 }
 
-} // namespace
+}   // namespace
 
 bool ParseInteger(ZZ& x, const char* text, bool* tooLarge)
 {

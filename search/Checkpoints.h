@@ -18,9 +18,9 @@ const long DefaultCheckpointSeconds = 60;
 
 struct CheckpointState {
    ReportStream* report = nullptr;
-   NTL::ZZ through;          // every position up to here is committed
-   BestRecord best;          // the record at that point
-   long secondsOffset = 0;   // CPU seconds of the runs this one continues
+   NTL::ZZ through;                         // every position up to here is committed
+   BestRecord best;                         // the record at that point
+   long secondsOffset = 0;                  // CPU seconds of the runs this one continues
    long every = DefaultCheckpointSeconds;   // seconds of wall time between checkpoints
    std::chrono::steady_clock::time_point written;
    // Saves what goes with a checkpoint, such as the table of results, just

@@ -120,8 +120,8 @@ void RunHunt(HuntJob& job)
                               PositionName(settings) + " " + Text(c.through) +
                               "; continue with: gridhunt" +
                               (job.jobs > 1 ? " -j " + Text(job.jobs) : "") +
-                              (keepTable ? " --table " + ShellWord(job.table) : "") +
-                              " --resume " + ShellWord(job.report));
+                              (keepTable ? " --table " + ShellWord(job.table) : "") + " --resume " +
+                              ShellWord(job.report));
    }
    // A table that cannot be written at the end leaves a checkpoint of the
    // whole range, from which --resume writes the table and the summary.

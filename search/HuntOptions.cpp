@@ -65,7 +65,8 @@ constexpr HuntEntries Entries()
 
 constexpr HuntEntries HuntEntryTable = Entries();
 
-static_assert(EveryOptionHasItsEntry(HuntEntryTable), "an option of the enum has no entry in the table");
+static_assert(EveryOptionHasItsEntry(HuntEntryTable),
+              "an option of the enum has no entry in the table");
 
 }   // namespace
 
@@ -207,9 +208,9 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
                                      Bits, Mcg,    Sample,     Seed};
    const HuntOption fromShards[] = {Norm, Record, LogStep, Top, Above, PerLattice};
-   const HuntOption notForResume[] = {First, Last,   Dims,          Exact, Norm,  MinMultiplier,
-                                      MaxMultiplier, Bits, Mcg, Sample, Seed, Record,
-                                      LogStep, Top, Above, PerLattice, Merge};
+   const HuntOption notForResume[] = {First,         Last, Dims,  Exact,      Norm, MinMultiplier,
+                                      MaxMultiplier, Bits, Mcg,   Sample,     Seed, Record,
+                                      LogStep,       Top,  Above, PerLattice, Merge};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";

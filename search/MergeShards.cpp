@@ -91,8 +91,8 @@ bool ReadShard(Shard& s, std::string& error, const char* path, const MergeOption
    if (!complete) {
       std::string where = "interrupted before its first checkpoint";
       if (f.lastCheckpoint >= 0)
-         where = std::string("interrupted, done through ") + PositionName(t) + " " +
-                 Text(through) + " of " + Text(t.first) + ".." + Text(t.last);
+         where = std::string("interrupted, done through ") + PositionName(t) + " " + Text(through) +
+                 " of " + Text(t.first) + ".." + Text(t.last);
       // A shard that keeps a table resumes only with one, which the merge
       // cannot name.
       return FailAt(error, s.file.path, 0,
@@ -200,8 +200,8 @@ bool CheckEntry(Shard& s, std::string& error, const HuntSetup& setup, const Hunt
    if (!IsZero(before.position) && row.position <= before.position)
       return FailAt(error, s.file.path, h.number, std::string(PositionName(t)) + "s out of order");
    ZZ a;
-   if (row.position < t.first || row.position > t.last ||
-       !CandidateAt(a, setup, t, row.position) || a != row.multiplier)
+   if (row.position < t.first || row.position > t.last || !CandidateAt(a, setup, t, row.position) ||
+       a != row.multiplier)
       return FailAt(error, s.file.path, h.number,
                     "entry " + Text(row.multiplier) + " is not the candidate at " +
                        PositionName(t) + " " + Text(row.position) + " of the search");
@@ -335,7 +335,8 @@ bool CheckKeptLines(Shard& s, std::string& error, const HuntSetup& setup, size_t
    keep.entry = [&](const ResultRow& row) { s.entries.push_back(row); };
    LineCheck c;
    for (size_t i = 0; i < end; i++)
-      if (!CheckLine(c, s, error, setup, s.file.lines[i], &keep, i < ahead.size() ? &ahead[i] : nullptr))
+      if (!CheckLine(c, s, error, setup, s.file.lines[i], &keep,
+                     i < ahead.size() ? &ahead[i] : nullptr))
          return false;
    if (end == s.file.lines.size() && s.file.cutShort)
       return FailAt(error, s.file.path, 0, "incomplete line after the summary line");

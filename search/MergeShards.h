@@ -26,8 +26,8 @@ struct LoggedLine {
 // they are checked, and not kept.
 struct Shard {
    HuntReportFile file;
-   HuntSettings settings;    // from its settings line, or the defaults and the merge's
-   std::vector<NTL::ZZ> primes;   // sorted and each once, for comparison
+   HuntSettings settings;            // from its settings line, or the defaults and the merge's
+   std::vector<NTL::ZZ> primes;      // sorted and each once, for comparison
    std::vector<LoggedLine> logged;   // CheckKeptLines': the improvements
    std::vector<ResultRow> entries;   // and the entries
    long total = 0;

@@ -196,13 +196,12 @@ bool ReadResumePoint(ResumePoint& p, const std::string& path, long jobs, std::st
       ZZ a;
       double merit;
       if (!CandidateAt(a, p.setup, p.settings, c.position) || a != c.multiplier ||
-          !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit ||
-          !(merit > s.record))
+          !MeritOf(merit, p.setup, p.settings, a) || Text(merit) != c.merit || !(merit > s.record))
          return refuse(c.number, "checkpoint's best does not match its settings");
       double before = s.record;
-      if (p.waiting && ((!IsZero(logged.position) &&
-                         !MeritOf(before, p.setup, p.settings, logged.multiplier)) ||
-                        !(merit > before) || RaisesLevel(merit, before, s.logStep)))
+      if (p.waiting &&
+          ((!IsZero(logged.position) && !MeritOf(before, p.setup, p.settings, logged.multiplier)) ||
+           !(merit > before) || RaisesLevel(merit, before, s.logStep)))
          return refuse(c.number, "checkpoint's best is not within the log step of the last "
                                  "improvement");
       p.best.position = c.position;

@@ -13,11 +13,11 @@
 struct ResumePoint {
    HuntSettings settings;
    HuntSetup setup;
-   NTL::ZZ through;      // positions up to here are done
-   BestRecord best;      // the record there, its merit recomputed
-   ResultTable table;    // the table of results there, from the report's entries
-   long seconds = 0;     // CPU seconds the report has recorded so far
-   long keepBytes = 0;   // the report up to its last whole checkpoint
+   NTL::ZZ through;        // positions up to here are done
+   BestRecord best;        // the record there, its merit recomputed
+   ResultTable table;      // the table of results there, from the report's entries
+   long seconds = 0;       // CPU seconds the report has recorded so far
+   long keepBytes = 0;     // the report up to its last whole checkpoint
    bool waiting = false;   // best is not logged yet: below the log step of the last one
 };
 

@@ -185,8 +185,8 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
          }
          double bound = std::max(localBest, shared);
          if (table)
-            bound = std::min(bound, std::max(s.tableBound.load(std::memory_order_relaxed),
-                                             localTop.Bound()));
+            bound = std::min(
+               bound, std::max(s.tableBound.load(std::memory_order_relaxed), localTop.Bound()));
          ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
                                  table ? values : nullptr);
          if (ok && !(merit > bound))

@@ -55,7 +55,8 @@ constexpr MeterEntries Entries()
 
 constexpr MeterEntries MeterEntryTable = Entries();
 
-static_assert(EveryOptionHasItsEntry(MeterEntryTable), "an option of the enum has no entry in the table");
+static_assert(EveryOptionHasItsEntry(MeterEntryTable),
+              "an option of the enum has no entry in the table");
 
 const std::vector<OptionEntry> Options(MeterEntryTable.begin(), MeterEntryTable.end());
 
@@ -188,9 +189,8 @@ int main(int argc, char* argv[])
    const std::string shortPeriod = ShortPeriod(g);
    if (!shortPeriod.empty())
       NoteLine(shortPeriod);
-   for (const std::string& line : MeterHeader(m, a, dim, options.exact,
-                                              options.mcg ? &g.modulus : nullptr,
-                                              NormName(options.norm)))
+   for (const std::string& line : MeterHeader(
+           m, a, dim, options.exact, options.mcg ? &g.modulus : nullptr, NormName(options.norm)))
       ReportLine(report, line);
 
    NormTable norm;

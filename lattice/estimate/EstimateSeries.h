@@ -23,7 +23,7 @@ struct EstimateSeries {
    // cost a search more than the series' own bookkeeping).
    const NTL::ZZ* m = nullptr;
    const NTL::ZZ* a = nullptr;
-   long t = 1;     // the last dimension done
+   long t = 1;             // the last dimension done
    bool small = false;     // 1 <= m <= PlaneReplayMaxModulus and 0 <= a < m
    bool pending = false;   // dimension 2 is in state, not yet in a reduction
    bool limbs = false;     // the reduction is in the limb replay
@@ -72,8 +72,8 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
    else if (s.pending) {
       s.limbs = StartLimbReduction2(s.replay, m, a, s.state);
       if (!s.limbs)
-         StartDualReduction2(s.reduction, m, a, s.state.x1, s.state.y1, s.state.x2,
-                             s.state.y2, NTL::conv<NTL::ZZ>(s.state.d1), NTL::conv<NTL::ZZ>(s.state.lambda));
+         StartDualReduction2(s.reduction, m, a, s.state.x1, s.state.y1, s.state.x2, s.state.y2,
+                             NTL::conv<NTL::ZZ>(s.state.d1), NTL::conv<NTL::ZZ>(s.state.lambda));
       s.pending = false;
    }
    double square;

@@ -328,8 +328,7 @@ bool StartLimbReduction(LimbReduction& s, const ZZ& m, const ZZ& a)
    return true;
 }
 
-bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a,
-                         const PlaneReplayState& state)
+bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const PlaneReplayState& state)
 {
    if (!Setup(s, m, a))
       return false;

@@ -14,8 +14,8 @@
 #ifndef GRID_LATTICE_ESTIMATE_LIMBREDUCTION_H
 #define GRID_LATTICE_ESTIMATE_LIMBREDUCTION_H
 
-#include "lattice/arith/LimbArithmetic.h"
 #include "lattice/Limits.h"
+#include "lattice/arith/LimbArithmetic.h"
 
 #include <NTL/ZZ.h>
 
@@ -27,9 +27,9 @@ struct PlaneReplayState;
 // to T rows.
 template <int R, int D, int W, int T = MaxDims>
 struct LimbState {
-   long t = 0;       // rows so far
-   int spare = 0;    // the most trailing zeros a divisor may have (ExactQuotient)
-   int spareD = 0;   // the same for a quotient of d's size
+   long t = 0;           // rows so far
+   int spare = 0;        // the most trailing zeros a divisor may have (ExactQuotient)
+   int spareD = 0;       // the same for a quotient of d's size
    double rowBits = 0;   // log2 of a bound on rows outside a reduction (SwapUpdates)
    Limbs<R> b[T + 1][T];
    Limbs<D> d[T + 1];

@@ -277,9 +277,9 @@ void SwapUpdates(LimbReduction& c, LimbState<R, D, W, T>& s, long k)
    // and sqrt(d_(k-1) d_k) |b_i| (old d's; a swap lowers d_(k-1)), rows
    // i > k within 2^rowBits; Exponent(x) + 1 > log2 x, one more for the da's
    // error.  Quotients below 2^(64N - twos - 1) fit N limbs.
-   const int need = (int) (0.5 * (Exponent(std::fmax(s.da[k - 2], s.da[k]) * s.da[k - 1]) + 2) +
-                           s.rowBits) +
-                    2 + d1.twos;
+   const int need =
+      (int) (0.5 * (Exponent(std::fmax(s.da[k - 2], s.da[k]) * s.da[k - 1]) + 2) + s.rowBits) + 2 +
+      d1.twos;
    if (W > 2 && need <= 128)
       RowUpdates<(W > 2 ? 2 : W)>(s, k, d1, mu);
    else if (W > 3 && need <= 192)

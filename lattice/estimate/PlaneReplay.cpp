@@ -41,8 +41,8 @@ double ReducedShortestSquare2(unsigned long m, unsigned long a, PlaneReplayState
    }
 
    if (state)
-      *state = PlaneReplayState{(long) b1x, (long) b1y, (long) b2x,
-                                   (long) b2y, (long) d1,  (long) lambda};
+      *state =
+         PlaneReplayState{(long) b1x, (long) b1y, (long) b2x, (long) b2y, (long) d1, (long) lambda};
    Wide s1 = b1x * b1x + b1y * b1y;
    Wide s2 = b2x * b2x + b2y * b2y;
    // Both are below 2^53 (|b1|^2 <= 2 lambda_1^2 <= 2.31 m), so exact.

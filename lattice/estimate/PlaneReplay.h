@@ -15,7 +15,6 @@ struct PlaneReplayState {
 
 // The value ReducedShortestSquare(DualBasis(m, a, 2)) gives, for
 // 1 <= m <= PlaneReplayMaxModulus and 0 <= a < m; the state too, if asked.
-double ReducedShortestSquare2(unsigned long m, unsigned long a,
-                              PlaneReplayState* state = nullptr);
+double ReducedShortestSquare2(unsigned long m, unsigned long a, PlaneReplayState* state = nullptr);
 
 #endif

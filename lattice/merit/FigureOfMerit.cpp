@@ -50,8 +50,7 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
 
 }   // namespace
 
-bool FigureOfMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule,
-                   double* values)
+bool FigureOfMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double* values)
 {
    return Merit(merit, m, a, rule, 0.0, nullptr, values);
 }

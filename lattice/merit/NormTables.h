@@ -42,7 +42,7 @@ bool NormOptionByName(NormKind& kind, const std::string& name);
 // modulus of a thousand bits or more the factor or the squared length leaves
 // the range of a double, and values are then taken in reals.
 struct NormTable {
-   long dims = 0;               // slots 1 .. dims are filled
+   long dims = 0;   // slots 1 .. dims are filled
    double factor[MaxDims] = {};
    NTL::RR real[MaxDims];
    const char* name[MaxDims] = {};   // what normalizes each dimension, e.g. "rogers"

@@ -23,7 +23,7 @@
 // One dimension of a profile.
 struct DimensionValue {
    long t = 0;
-   NTL::ZZ square;   // the squared length: of a shortest vector, or of the shortest reduced row
+   NTL::ZZ square;     // the squared length: of a shortest vector, or of the shortest reduced row
    double value = 0;   // S_t
    NTL::RR real;       // S_t in reals, where value is not a normal double (moduli beyond 2^2040)
    const char* norm = nullptr;   // what normalizes the dimension, e.g. "rogers"
@@ -73,8 +73,8 @@ bool GeneratorProfile(std::vector<DimensionValue>& profile, const Generator& g, 
                       const NormTable& norm, bool exact);
 
 // Inline: a search takes a dimension of every candidate through these.
-inline __attribute__((always_inline)) ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,
-                                          const NTL::ZZ* squareBound)
+inline __attribute__((always_inline)) ShortestVerdict
+NextDimensionValue(DimensionValue& v, ProfileSeries& s, const NTL::ZZ* squareBound)
 {
    const long t = ++s.t;
    const NormTable& norm = *s.norm;

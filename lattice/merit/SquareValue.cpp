@@ -31,7 +31,7 @@ ZZ LargestWithin(double bound, const ZZ& estimate, const Value& value)
    return lo;
 }
 
-} // namespace
+}   // namespace
 
 double ValueOfSquare(const ZZ& square, double factor)
 {
@@ -74,6 +74,5 @@ ZZ SquareBound(double bound, const NormTable& norm, long t)
       conv(estimate, std::floor(x * x));
    else
       conv(estimate, sqr(to_RR(bound) / norm.real[t - 1]));
-   return LargestWithin(bound, estimate,
-                        [&](const ZZ& k) { return ValueOfSquare(k, norm, t); });
+   return LargestWithin(bound, estimate, [&](const ZZ& k) { return ValueOfSquare(k, norm, t); });
 }

@@ -49,12 +49,15 @@ const double CoarseLimit = 0x1p40;
 
 // A coefficient in the type of the rows.  Beyond 2^62 only for rows far
 // apart in length: the library's conversion is rare enough.
-template <class E> E RoundTo(double x);
-template <> inline Int RoundTo<Int>(double x)
+template <class E>
+E RoundTo(double x);
+template <>
+inline Int RoundTo<Int>(double x)
 {
    return RoundToInt(x);
 }
-template <> inline Wide RoundTo<Wide>(double x)
+template <>
+inline Wide RoundTo<Wide>(double x)
 {
    return std::fabs(x) < 0x1p62 ? (Wide) RoundToInt(x) : (Wide) std::nearbyint(x);
 }
@@ -83,32 +86,46 @@ inline Wide Narrowed(const Quad& x)
    return (Wide) x.lo;
 }
 
-template <class W> struct NarrowerOf;
-template <> struct NarrowerOf<Wide> { typedef Int type; };
-template <> struct NarrowerOf<Quad> { typedef Wide type; };
+template <class W>
+struct NarrowerOf;
+template <>
+struct NarrowerOf<Wide> {
+   typedef Int type;
+};
+template <>
+struct NarrowerOf<Quad> {
+   typedef Wide type;
+};
 
-template <class W> W SpanOf();
-template <> inline Wide SpanOf<Wide>()
+template <class W>
+W SpanOf();
+template <>
+inline Wide SpanOf<Wide>()
 {
    return IntSpan;
 }
-template <> inline Quad SpanOf<Quad>()
+template <>
+inline Quad SpanOf<Quad>()
 {
    return QuadSpan;
 }
 
 // The bound in W.  Squared lengths in Int are below 2^63: clipping the bound
 // there changes no comparison.
-template <class W> W BoundIn(Wide bound);
-template <> inline Int BoundIn<Int>(Wide bound)
+template <class W>
+W BoundIn(Wide bound);
+template <>
+inline Int BoundIn<Int>(Wide bound)
 {
    return IntBound(bound);
 }
-template <> inline Wide BoundIn<Wide>(Wide bound)
+template <>
+inline Wide BoundIn<Wide>(Wide bound)
 {
    return bound;
 }
-template <> inline Quad BoundIn<Quad>(Wide bound)
+template <>
+inline Quad BoundIn<Quad>(Wide bound)
 {
    return QuadOf(bound);
 }

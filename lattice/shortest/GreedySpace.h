@@ -3,8 +3,8 @@
 #ifndef GRID_LATTICE_SHORTEST_GREEDYSPACE_H
 #define GRID_LATTICE_SHORTEST_GREEDYSPACE_H
 
-#include "lattice/shortest/Enumeration.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/Enumeration.h"
 
 namespace shortest {
 

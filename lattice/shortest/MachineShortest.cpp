@@ -1,14 +1,14 @@
 #include "lattice/shortest/MachineShortest.h"
 
+#include "lattice/shortest/GreedySpace.h"
 #include "lattice/shortest/MachineStages.h"
 #include "lattice/shortest/PlaneReduction.h"
-#include "lattice/shortest/GreedySpace.h"
 
 #include <NTL/ZZ.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <utility>
 
 using namespace NTL;

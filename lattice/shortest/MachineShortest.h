@@ -4,9 +4,9 @@
 #ifndef GRID_LATTICE_SHORTEST_MACHINESHORTEST_H
 #define GRID_LATTICE_SHORTEST_MACHINESHORTEST_H
 
-#include "lattice/shortest/Enumeration.h"
 #include "lattice/arith/QuadArithmetic.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/Enumeration.h"
 
 #include <NTL/ZZ.h>
 
@@ -46,9 +46,16 @@ inline bool HandOverEntry(E x)
 
 // The squared lengths and inner products of rows of entry type E, exact:
 // Wide for Int rows, Quad for the Wide rows of moduli up to 2^127.
-template <class E> struct NormOf;
-template <> struct NormOf<Int> { typedef Wide type; };
-template <> struct NormOf<Wide> { typedef Quad type; };
+template <class E>
+struct NormOf;
+template <>
+struct NormOf<Int> {
+   typedef Wide type;
+};
+template <>
+struct NormOf<Wide> {
+   typedef Quad type;
+};
 
 template <class E>
 struct BasisOf {
@@ -125,9 +132,9 @@ struct ReductionOf {
    long k = 2, width = 2, swaps = 0;
    E joined[MaxDims];   // the row that joined last, as it joined
    double m = 0;
-   bool fit = false;    // the stages can go on to the next dimension
-   bool narrow = false; // Wide rows stopped where they fit Int (WideReduction.h)
-   bool staged = false; // G holds the stages' data (StartStages)
+   bool fit = false;      // the stages can go on to the next dimension
+   bool narrow = false;   // Wide rows stopped where they fit Int (WideReduction.h)
+   bool staged = false;   // G holds the stages' data (StartStages)
 };
 typedef ReductionOf<Int> MachineReduction;
 

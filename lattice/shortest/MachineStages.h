@@ -36,9 +36,18 @@ const long SwapsPerDimension = 200;
 // Wide rows stay below 2^125 (Dot in MachineShortest.h).
 const Wide WideEntryLimit = Wide(1) << 125;
 
-template <class E> E EntryLimitOf(long t);
-template <> inline Int EntryLimitOf<Int>(long t) { return EntryLimit(t); }
-template <> inline Wide EntryLimitOf<Wide>(long) { return WideEntryLimit; }
+template <class E>
+E EntryLimitOf(long t);
+template <>
+inline Int EntryLimitOf<Int>(long t)
+{
+   return EntryLimit(t);
+}
+template <>
+inline Wide EntryLimitOf<Wide>(long)
+{
+   return WideEntryLimit;
+}
 
 // x -= q y, false when the result would reach the limit.  In Int rows both
 // are below 2^61 and |q| < 2^61, so the product is exact in Wide.

@@ -8,8 +8,8 @@
 #ifndef GRID_LATTICE_SHORTEST_PLANEREDUCTION_H
 #define GRID_LATTICE_SHORTEST_PLANEREDUCTION_H
 
-#include "lattice/shortest/Enumeration.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/Enumeration.h"
 
 #include <NTL/ZZ.h>
 

@@ -1,7 +1,7 @@
 #include "lattice/shortest/ShortestSeries.h"
 
-#include "lattice/shortest/GeneralShortest.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/GeneralShortest.h"
 
 using namespace NTL;
 using namespace shortest;

@@ -12,9 +12,9 @@
 #include <NTL/ZZ.h>
 
 struct ShortestSeries {
-   NTL::ZZ m, a;   // a reduced mod m
-   long bits = 0;  // of m
-   long t = 1;     // the last dimension done
+   NTL::ZZ m, a;    // a reduced mod m
+   long bits = 0;   // of m
+   long t = 1;      // the last dimension done
    // Where the next dimension comes from: the reduction in Int or in Wide
    // rows carried on, the general path (a plane too large for the machine
    // rows), or each dimension afresh (a machine reduction that stopped).

@@ -5,8 +5,8 @@
 #ifndef GRID_LATTICE_SHORTEST_WIDEGREEDYSPACE_H
 #define GRID_LATTICE_SHORTEST_WIDEGREEDYSPACE_H
 
-#include "lattice/shortest/Enumeration.h"
 #include "lattice/arith/WordArithmetic.h"
+#include "lattice/shortest/Enumeration.h"
 
 namespace shortest {
 

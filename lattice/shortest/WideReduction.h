@@ -9,8 +9,8 @@
 #ifndef GRID_LATTICE_SHORTEST_WIDEREDUCTION_H
 #define GRID_LATTICE_SHORTEST_WIDEREDUCTION_H
 
-#include "lattice/shortest/MachineShortest.h"
 #include "lattice/arith/QuadArithmetic.h"
+#include "lattice/shortest/MachineShortest.h"
 
 #include <NTL/ZZ.h>
 

@@ -10,8 +10,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -129,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          value += c;
       Check(read);
       Check(x == conv<ZZ>(std::to_string((long long) (value / 1000000000000000000)).c_str()) *
-                    conv<ZZ>("1000000000000000000") +
-                 conv<ZZ>(std::to_string((long long) (value % 1000000000000000000)).c_str()));
+                       conv<ZZ>("1000000000000000000") +
+                    conv<ZZ>(std::to_string((long long) (value % 1000000000000000000)).c_str()));
    }
    return 0;
 }

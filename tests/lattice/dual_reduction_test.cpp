@@ -1,8 +1,8 @@
 #include "tests/support/Support.h"
 
 #include "lattice/Generator.h"
-#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/DualReduction.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
 #include "lattice/merit/SpectralValue.h"
 

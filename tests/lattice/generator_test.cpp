@@ -249,10 +249,10 @@ TEST(Generators, ProjectionsAreTheProjectedPoints)
       std::vector<long> lags;
    };
    const Case cases[] = {
-      {101, 2, 1, false, {0, 1}},       {101, 2, 1, false, {0, 3}},
-      {101, 2, 5, false, {0, 2, 5}},    {101, 3, 1, false, {0, 1, 7}},
-      {101, 2, 1, false, {0, 4, 9, 13}}, {1021, 10, 1, false, {0, 5, 6}},
-      {1024, 5, 1, true, {0, 2}},       {1024, 13, 3, true, {0, 1, 5}},
+      {101, 2, 1, false, {0, 1}},         {101, 2, 1, false, {0, 3}},
+      {101, 2, 5, false, {0, 2, 5}},      {101, 3, 1, false, {0, 1, 7}},
+      {101, 2, 1, false, {0, 4, 9, 13}},  {1021, 10, 1, false, {0, 5, 6}},
+      {1024, 5, 1, true, {0, 2}},         {1024, 13, 3, true, {0, 1, 5}},
       {1024, 421, 7, true, {0, 3, 6, 9}}, {1024, 805, 1, true, {0, 7, 8}},
    };
    for (const Case& c : cases) {
@@ -271,7 +271,8 @@ TEST(Generators, ProjectionsAreTheProjectedPoints)
    Generator g;
    std::string why;
    ASSERT_TRUE(LcgGenerator(g, ZZ(101), ZZ(2), why));
-   for (const std::vector<long>& bad : std::vector<std::vector<long>>{{}, {1, 2}, {0, 2, 2}, {0, 3, 1}})
+   for (const std::vector<long>& bad :
+        std::vector<std::vector<long>>{{}, {1, 2}, {0, 2, 2}, {0, 3, 1}})
       EXPECT_EQ(ProjectionDualBasis(g, bad).NumRows(), 0);
 }
 

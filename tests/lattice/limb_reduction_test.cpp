@@ -1,9 +1,9 @@
 #include "tests/support/Support.h"
 
 #include "lattice/Generator.h"
-#include "lattice/estimate/FreshReduction.h"
-#include "lattice/estimate/DualReduction.h"
 #include "lattice/arith/LimbArithmetic.h"
+#include "lattice/estimate/DualReduction.h"
+#include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
 #include "lattice/merit/SpectralValue.h"

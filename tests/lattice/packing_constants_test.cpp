@@ -75,12 +75,9 @@ TEST(PackingConstants, PublishedFigures)
       {BestLatticeDensity, 12, 0, 0.03704, 5e-6},   // K12, 1/27
       {BestLatticeDensity, 16, 2.82843, 0, 5e-6},   // Barnes-Wall
       {BestLatticeDensity, 24, 4, 0, 1e-15},        // Leech
-      {BestLatticeDensity, 32, 0, 2.5658, 5e-5},
-      {BestLatticeDensity, 36, 0, 4.4394, 5e-5},
-      {RogersDensity, 4, 0, 0.13127, 0},
-      {RogersDensity, 9, 0, 0.06007, 0},
-      {RogersDensity, 24, 0, 1.27241, 0},
-      {RogersDensity, 36, 0, 398.25, 0},
+      {BestLatticeDensity, 32, 0, 2.5658, 5e-5},  {BestLatticeDensity, 36, 0, 4.4394, 5e-5},
+      {RogersDensity, 4, 0, 0.13127, 0},          {RogersDensity, 9, 0, 0.06007, 0},
+      {RogersDensity, 24, 0, 1.27241, 0},         {RogersDensity, 36, 0, 398.25, 0},
    };
    for (const Case& c : cases) {
       if (c.gamma)

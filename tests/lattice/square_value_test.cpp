@@ -1,8 +1,8 @@
 #include "tests/support/Support.h"
 
+#include "lattice/merit/NormTables.h"
 #include "lattice/merit/SpectralValue.h"
 #include "lattice/merit/SquareValue.h"
-#include "lattice/merit/NormTables.h"
 
 #include <gtest/gtest.h>
 

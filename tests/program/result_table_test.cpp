@@ -108,8 +108,8 @@ TEST(ResultTables, SameForEveryJobsResumeAndMerge)
       std::vector<std::string> merge = {"--merge", "--table", "m.tsv", "m.txt"};
       for (int i = 0; i < 3; i++) {
          std::vector<std::string> args = kind;
-         for (const char* w : {"-j", "2", "--table", "s.tsv", "--first", ranges[i][0], "--last",
-                               ranges[i][1]})
+         for (const char* w :
+              {"-j", "2", "--table", "s.tsv", "--first", ranges[i][0], "--last", ranges[i][1]})
             args.push_back(w);
          const std::string shard = "s" + std::to_string(i) + ".txt";
          ProgramRun run = Hunt(dir, Search(args, shard));
@@ -332,13 +332,13 @@ TEST(ResultTables, OneRowPerLattice)
 TEST(ResultTables, RowsAreSortedAndConsistent)
 {
    std::string dir = MakeTempDir();
-   ProgramRun run =
-      Hunt(dir, Search({"--top", "40", "--table", "t.tsv", "--dims", "10", "--last", "20000"},
-                       "r.txt"));
+   ProgramRun run = Hunt(
+      dir, Search({"--top", "40", "--table", "t.tsv", "--dims", "10", "--last", "20000"}, "r.txt"));
    ASSERT_EQ(run.status, 0) << run.err;
    std::vector<std::string> lines = Lines(ReadFile(dir + "/t.tsv"));
    ASSERT_EQ(lines.size(), 41u);
-   EXPECT_EQ(lines[0], "merit\tH10\tmultiplier\thex\texponent\tf2\tf3\tf4\tf5\tf6\tf7\tf8\tf9\tf10");
+   EXPECT_EQ(lines[0],
+             "merit\tH10\tmultiplier\thex\texponent\tf2\tf3\tf4\tf5\tf6\tf7\tf8\tf9\tf10");
    ResultRow previous, best;
    for (size_t i = 1; i < lines.size(); i++) {
       ResultRow row;
@@ -380,7 +380,8 @@ TEST(ResultTables, RefusalsLeaveNoFiles)
        "--above must be a merit above 0 and at most 1, not 'nan'"},
       {{"--table", "t.tsv", "--above", "0. 5"},
        "--above must be a merit above 0 and at most 1, not '0. 5'"},
-      {{"--table", "t.tsv", "--top", "3", "--above", "0.5"}, "--top and --above exclude each other"},
+      {{"--table", "t.tsv", "--top", "3", "--above", "0.5"},
+       "--top and --above exclude each other"},
       {{"--norm", "Hermite"}, "--norm must be hermite, rogers, bestlat or upper, not 'Hermite'"},
       {{"--dims", "49"}, "--dims must be a whole number from 2 to 48, not '49'"},
       {{"--table", "r.txt", "--top", "3"}, "the table 'r.txt' cannot be the report"},
@@ -502,7 +503,8 @@ TEST(ResultTables, GridmeterTableAgainstTheReport)
          ASSERT_TRUE(ParseMeterTableRow(e, table[t - 1])) << table[t - 1];
          EXPECT_EQ(e.t, t);
          EXPECT_EQ(e.norm, t <= 8 ? c.low : c.high) << c.a << " t=" << t;
-         const std::string printed = report[first + t - 2].substr(report[first + t - 2].find('\t') + 1);
+         const std::string printed =
+            report[first + t - 2].substr(report[first + t - 2].find('\t') + 1);
          // The report writes six significant digits of the table's value.
          double value = std::strtod(e.value.c_str(), nullptr);
          if (std::isnormal(value)) {
@@ -648,10 +650,11 @@ TEST(ResultTables, MergeChecksEveryEntry)
    std::string dir = MakeTempDir();
    const char* const shards[][3] = {{"s1.txt", "1", "3000"}, {"s2.txt", "3001", "6000"}};
    for (const auto& s : shards)
-      ASSERT_EQ(Hunt(dir, Search({"--top", "5", "--table", "s.tsv", "--first", s[1], "--last", s[2]},
-                                 s[0]))
-                   .status,
-                0);
+      ASSERT_EQ(
+         Hunt(dir,
+              Search({"--top", "5", "--table", "s.tsv", "--first", s[1], "--last", s[2]}, s[0]))
+            .status,
+         0);
    ProgramRun run = Hunt(dir, {"--merge", "--table", "m.tsv", "m.txt", "s1.txt", "s2.txt"});
    ASSERT_EQ(run.status, 0) << run.err;
    EXPECT_EQ(Lines(ReadFile(dir + "/m.tsv")).size(), 6u);
@@ -679,7 +682,7 @@ TEST(ResultTables, MergeChecksEveryEntry)
 // command that continues; the resumed run ends with the uninterrupted table.
 TEST(ResultTables, InterruptedSearchKeepsItsTable)
 {
-   const std::vector<std::string> args = {"-j",    "2",      "--top",   "20",     "--table",
+   const std::vector<std::string> args = {"-j",    "2",      "--top",   "20",           "--table",
                                           "t.tsv", "--last", "3000000", "--checkpoint", "1"};
    const Outcome want = Searched(MakeTempDir(), args);
    std::string dir = MakeTempDir();

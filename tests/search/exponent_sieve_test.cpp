@@ -82,7 +82,7 @@ TEST(SieveExponents, LargeModuliMatchTheGcd)
       {Mersenne127.Modulus() - 1, Mersenne127.Primes(), true},
       {Mersenne89.Modulus() - 1, Mersenne89.Primes(), true},
       {2 * 3 * big, Factors({"2", "3", "170141183460469231731687303715884105727"}), true},
-      {2 * 3 * big, Factors({"2", "3"}), true},   // the cofactor is the large prime
+      {2 * 3 * big, Factors({"2", "3"}), true},          // the cofactor is the large prime
       {2 * 5 * big * big, Factors({"2", "5"}), false},   // a composite cofactor
       {2 * 5 * big * big, Factors({"2", "5", "170141183460469231731687303715884105727"}), true},
       {2 * 3 * big, Factors({"6", "170141183460469231731687303715884105727"}), false},

@@ -3,8 +3,8 @@
 // their order, the lattice of 2^(k-2) for multiplicative generators.
 #include "tests/support/Support.h"
 
-#include "lattice/merit/SquareValue.h"
 #include "lattice/merit/SpectralValue.h"
+#include "lattice/merit/SquareValue.h"
 #include "search/Draws.h"
 #include "search/Scan.h"
 #include "search/Space.h"

@@ -2,9 +2,9 @@
 // a plain loop over the definition and against itself.
 #include "tests/support/Support.h"
 
-#include "lattice/merit/SquareValue.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/SpectralValue.h"
+#include "lattice/merit/SquareValue.h"
 #include "search/Exponents.h"
 #include "search/PrimitiveRoot.h"
 #include "search/Scan.h"
@@ -185,10 +185,10 @@ TEST(ScanExponents, InversesLeftOutChangeNothing)
          if (c.resume == 0)
             got = RunScan(s, c.first, c.last, c.dims, jobs, true, true, nullptr, c.first);
          else {
-            Outcome head = RunScan(s, c.first, c.resume - 1, c.dims, jobs, true, true, nullptr,
-                                   c.first);
-            got = RunScan(s, c.resume, c.last, c.dims, jobs, true, true, nullptr, c.first,
-                          &head.best);
+            Outcome head =
+               RunScan(s, c.first, c.resume - 1, c.dims, jobs, true, true, nullptr, c.first);
+            got =
+               RunScan(s, c.resume, c.last, c.dims, jobs, true, true, nullptr, c.first, &head.best);
             got.lines.insert(got.lines.begin(), head.lines.begin(), head.lines.end());
          }
          EXPECT_EQ(got.lines, want.lines) << c.p->m << " " << c.first << ".." << c.last;
@@ -293,8 +293,7 @@ TEST(ScanExponents, ProgressCountsFromTheFirstExponent)
 namespace {
 
 // Every candidate of first .. last scored in full over dimensions 2 .. dims.
-std::vector<ResultRow> ScoredInFull(const Searched& s, long first, long last, long dims,
-                                    bool exact)
+std::vector<ResultRow> ScoredInFull(const Searched& s, long first, long last, long dims, bool exact)
 {
    std::vector<ResultRow> rows;
    for (long e = first; e <= last; e++) {

@@ -1,10 +1,10 @@
+#include "lattice/shortest/GeneralShortest.h"
+#include "lattice/shortest/GreedySpace.h"
+#include "lattice/shortest/ShortestVector.h"
+#include "lattice/shortest/WideGreedySpace.h"
+#include "lattice/shortest/WideReduction.h"
 #include "tests/support/FplllReference.h"
 #include "tests/support/Support.h"
-#include "lattice/shortest/GeneralShortest.h"
-#include "lattice/shortest/ShortestVector.h"
-#include "lattice/shortest/GreedySpace.h"
-#include "lattice/shortest/WideReduction.h"
-#include "lattice/shortest/WideGreedySpace.h"
 
 #include <NTL/ZZ.h>
 
@@ -289,9 +289,9 @@ TEST(WideSpaceShortest, DegenerateMultipliers)
                         power2_ZZ(100) - 15, power2_ZZ(127) - 1};
    for (const ZZ& m : moduli) {
       ZZ root = SqrRoot(m), cube = conv<ZZ>(std::cbrt(conv<double>(m)));
-      const ZZ multipliers[] = {ZZ(0),     ZZ(1),          ZZ(2),     ZZ(3),    m - 1,
-                                m - 2,     (m - 1) / 2,    m / 3,     root,     root + 1,
-                                cube,      cube * cube,    cube + 1,  power2_ZZ(31)};
+      const ZZ multipliers[] = {ZZ(0), ZZ(1),       ZZ(2),    ZZ(3),        m - 1,
+                                m - 2, (m - 1) / 2, m / 3,    root,         root + 1,
+                                cube,  cube * cube, cube + 1, power2_ZZ(31)};
       long done = 0;
       for (const ZZ& a : multipliers) {
          done += ExpectWideAgrees(m, a % m, rng);
@@ -313,7 +313,8 @@ TEST(SpaceBasisShortest, AnyBasisUpTo99Bits)
       const ZZ m = RandomBits(rng, 2 + n % 98);
       const ZZ small[] = {ZZ(1), ZZ(2), m - 1, m - 3, m / 2};
       const ZZ a = n % 3 ? RandomBelow(rng, m) : small[n / 3 % 5] % m;
-      ZZ b[3][3] = {{m, ZZ(0), ZZ(0)}, {(m - a) % m, ZZ(1), ZZ(0)}, {(m - a * a % m) % m, ZZ(0), ZZ(1)}};
+      ZZ b[3][3] = {
+         {m, ZZ(0), ZZ(0)}, {(m - a) % m, ZZ(1), ZZ(0)}, {(m - a * a % m) % m, ZZ(0), ZZ(1)}};
       for (int step = 0; step < 4; step++) {
          const int i = rng() % 3, j = (i + 1 + rng() % 2) % 3;
          const long c = (long) (rng() % 7) - 3;
@@ -339,7 +340,8 @@ TEST(SpaceBasisShortest, AnyBasisUpTo99Bits)
       text << "m=" << m << " a=" << a;
       const std::string what = text.str();
       ZZ expect;
-      ASSERT_EQ(shortest::GeneralShortest(expect, m, a, 3, nullptr), ShortestVerdict::Above) << what;
+      ASSERT_EQ(shortest::GeneralShortest(expect, m, a, 3, nullptr), ShortestVerdict::Above)
+         << what;
       for (int wide = word ? 0 : 1; wide < 2; wide++) {
          Wide square = 0, basis[3][3];
          Verdict o = wide ? SpaceBasisShortest(square, basis, rows, -1)

@@ -1,11 +1,11 @@
-#include "tests/support/FplllReference.h"
-#include "tests/support/Support.h"
 #include "lattice/Generator.h"
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/merit/NormTables.h"
+#include "lattice/merit/SpectralValue.h"
 #include "lattice/shortest/ShortestSeries.h"
 #include "lattice/shortest/ShortestVector.h"
-#include "lattice/merit/SpectralValue.h"
+#include "tests/support/FplllReference.h"
+#include "tests/support/Support.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>
