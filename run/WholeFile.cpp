@@ -156,6 +156,15 @@ std::string Location(const std::string& path)
    return where;
 }
 
+// A new temporary file beside file, its name in temp: the descriptor, or -1.
+int MakeTemporary(std::vector<char>& temp, const std::string& file)
+{
+   const std::string name = TempPattern(file);
+   temp.assign(name.begin(), name.end());
+   temp.push_back('\0');
+   return mkstemp(temp.data());
+}
+
 }   // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string& error)
@@ -182,10 +191,8 @@ bool ReplaceFile(const std::string& path, const std::function<bool(int fd)>& wri
       errno = saved;
       return ok || Failed(error, "write", path);
    }
-   std::string name = TempPattern(d.file);
-   std::vector<char> temp(name.begin(), name.end());
-   temp.push_back('\0');
-   int fd = mkstemp(temp.data());
+   std::vector<char> temp;
+   int fd = MakeTemporary(temp, d.file);
    if (fd < 0)
       return Failed(error, "create a file beside", path);
    // mkstemp creates the file for its owner alone; a table is as readable
@@ -227,10 +234,8 @@ bool CanReplaceFile(const std::string& path, std::string& error)
       return Failed(error, "write in the directory of", path);
    // The temporary file the write will need, made and removed: what the
    // directory's permissions do not tell, such as a read-only file system.
-   std::string name = TempPattern(d.file);
-   std::vector<char> temp(name.begin(), name.end());
-   temp.push_back('\0');
-   int fd = mkstemp(temp.data());
+   std::vector<char> temp;
+   int fd = MakeTemporary(temp, d.file);
    if (fd < 0)
       return Failed(error, "create a file beside", path);
    close(fd);
