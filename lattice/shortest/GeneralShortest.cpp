@@ -57,7 +57,8 @@ struct ZZExact {
    }
 };
 
-// The basis of the dual lattice with column 0 reduced mod m and centred.
+}   // namespace
+
 void CenteredBasis(Mat<ZZ>& B, const ZZ& m, const ZZ& a, long t)
 {
    ZZ c, power(a);
@@ -70,8 +71,6 @@ void CenteredBasis(Mat<ZZ>& B, const ZZ& m, const ZZ& a, long t)
       MulMod(power, power, a, m);
    }
 }
-
-}   // namespace
 
 ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, const ZZ* bound,
                                 const ZZ* known)

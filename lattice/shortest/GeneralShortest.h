@@ -12,6 +12,10 @@
 
 namespace shortest {
 
+// The basis of the dual lattice of (m, a) in dimension t: m e_0 and, for
+// j >= 1, e_j less a^j mod m, centred, times e_0.
+void CenteredBasis(NTL::Mat<NTL::ZZ>& B, const NTL::ZZ& m, const NTL::ZZ& a, long t);
+
 // Any m >= 1, 0 <= a < m, 2 <= t <= MaxDims; bound null for none; known as
 // for BasisShortest (below).
 ShortestVerdict GeneralShortest(NTL::ZZ& square, const NTL::ZZ& m, const NTL::ZZ& a, long t,

@@ -20,6 +20,8 @@ void StartShortestSeries(ShortestSeries& s, const ZZ& m, const ZZ& a)
    s.path = ShortestSeries::Path::Fresh;
    s.general = nullptr;
    clear(s.last);
+   if (s.basis.NumRows() != 0)
+      s.basis.kill();
 }
 
 void StartShortestSeries(ShortestSeries& s, const Generator& g)
@@ -30,7 +32,6 @@ void StartShortestSeries(ShortestSeries& s, const Generator& g)
    s.path = ShortestSeries::Path::Basis;
    s.general = &g;
    s.state = StateCoefficients(g, MaxDims);
-   s.basis.SetDims(0, 0);
 }
 
 namespace {
@@ -90,14 +91,35 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
    return verdict;
 }
 
-// Above MachineDims, the general path from the square of the dimension
-// before, which a zero appended to its shortest vector attains here too.
-ShortestVerdict HighSquare(ZZ& square, const ShortestSeries& s, const ZZ* bound)
+// Above MachineDims, the general path, its basis carried on.  A vector h of
+// the lattice of dimension t - 1 (sum h_j a^j = 0 mod m) with a zero
+// appended lies in that of dimension t, and w = (-a^(t-1) mod m, 0, ..., 0,
+// 1) does too; any h of dimension t less h_(t-1) w ends in 0, so these two
+// span it.  The reduced basis of t - 1 and w are then a basis nearly reduced
+// already, which BKZ finishes in a fraction of the fresh basis's time, and
+// the square of t - 1, attained here too, starts the enumeration.
+ShortestVerdict HighSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
 {
-   if (s.t > MaxDims)
+   const long t = s.t;
+   if (t > MaxDims)
       return AfreshSquare(square, s, bound);
+   Mat<ZZ> B;
+   if (s.basis.NumRows() == t - 1) {
+      B.SetDims(t, t);
+      for (long i = 0; i < t - 1; i++)
+         for (long l = 0; l < t - 1; l++)
+            B[i][l] = s.basis[i][l];
+      ZZ power;
+      PowerMod(power, s.a, t - 1, s.m);
+      CenteredNegativeMod(B[t - 1][0], power, s.m);
+      set(B[t - 1][t - 1]);
+   }
+   else {
+      CenteredBasis(B, s.m, s.a, t);
+   }
    const ShortestVerdict verdict =
-      GeneralShortest(square, s.m, s.a, s.t, bound, IsZero(s.last) ? nullptr : &s.last);
+      BasisShortest(square, B, bound, IsZero(s.last) ? nullptr : &s.last);
+   swap(s.basis, B);
    if (verdict == ShortestVerdict::Failed)
       clear(square);
    return verdict;

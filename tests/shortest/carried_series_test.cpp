@@ -1,8 +1,8 @@
 // The exact series of lattices above order 1, each dimension's reduction
 // and shortest square carried on to the next, against each dimension's dual
 // basis taken afresh and against fplll; the series of an LCG above
-// MachineDims, each dimension's enumeration from the square before, against
-// the fresh calls; and the enumeration's bound on the coefficients against
+// MachineDims, each dimension's reduced basis and square carried on, against
+// the fresh calls and fplll; and the enumeration's bound on the coefficients against
 // the exact inverse of the Gram matrix.
 #include "lattice/Generator.h"
 #include "lattice/shortest/Enumeration.h"
@@ -183,6 +183,37 @@ TEST(ShortestSeries, HighDimensionsAsEachAfresh)
          if (v != ShortestVerdict::Above)
             break;
          ASSERT_EQ(got, exact) << what.str();
+      }
+   }
+}
+
+// Above MachineDims the series carries each dimension's reduced basis into
+// the next: to 48 dimensions on moduli of 31, 61, 64 (2^64 too), 127 and 128
+// bits, each dimension against the fresh call and two of them against
+// fplll's proved enumeration on the dual basis built from the definition.
+TEST(ShortestSeries, CarriedBasisTo48AsAfreshAndFplll)
+{
+   std::mt19937_64 rng(48);
+   const ZZ two(2);
+   const ZZ moduli[] = {power(two, 31) - 1, power(two, 61) - 1,  power(two, 64) - 59,
+                        power(two, 64),     power(two, 127) - 1, RandomBits(rng, 128)};
+   for (const ZZ& m : moduli) {
+      const ZZ a = RandomBelow(rng, m);
+      const long dims = 40 + rng() % 9;
+      const long checked[] = {33 + (long) (rng() % 4), 37 + (long) (rng() % (dims - 36))};
+      auto series = std::make_unique<ShortestSeries>();
+      StartShortestSeries(*series, m, a);
+      for (long t = 2; t <= dims; t++) {
+         std::ostringstream what;
+         what << "m=" << m << " a=" << a << " t=" << t;
+         ZZ got;
+         ASSERT_EQ(NextShortestSquare(got, *series, nullptr), ShortestVerdict::Above) << what.str();
+         if (t <= shortest::MachineDims)
+            continue;
+         ASSERT_EQ(got, ExactShortestSquare(m, a, t)) << what.str();
+         if (t == checked[0] || t == checked[1]) {
+            ASSERT_EQ(got, FplllBasisSquare(DualBasis(m, a, t))) << what.str();
+         }
       }
    }
 }
