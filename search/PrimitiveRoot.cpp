@@ -2,6 +2,8 @@
 
 #include "run/Text.h"
 
+#include <climits>
+
 using namespace NTL;
 
 bool IsPrimitiveRoot(const ZZ& a, const ZZ& m, const Vec<ZZ>& factors)
@@ -28,15 +30,33 @@ bool TrialFactors(Vec<ZZ>& primes, const ZZ& n, long bound)
    ZZ rest = n;
    PrimeSeq seq;
    // Every prime below p is divided out, so once p^2 passes what is left,
-   // that is a prime.  The root is taken again only when rest changes.
-   ZZ root = SqrRoot(rest);
-   for (long p = seq.next(); p && p < bound && root >= p; p = seq.next()) {
-      if (rem(rest, p) != 0)
-         continue;
-      primes.append(ZZ(p));
-      while (rem(rest, p) == 0)
-         rest /= p;
-      root = SqrRoot(rest);
+   // that is a prime.  The root is taken again only when rest changes, and
+   // compared as a long (any root of 63 bits or more exceeds every prime of
+   // the sequence).  The primes come in groups of product q < 2^62: p
+   // divides rest exactly when it divides rest mod q, so one division of
+   // rest serves the group.
+   auto Root = [](const ZZ& x) {
+      const ZZ r = SqrRoot(x);
+      return NumBits(r) < 63 ? to_long(r) : LONG_MAX;
+   };
+   long root = Root(rest);
+   long p = seq.next();
+   while (p && p < bound && root >= p) {
+      long group[16], k = 0;
+      long q = 1;
+      for (; p && p < bound && k < 16 && q <= (1L << 62) / p; p = seq.next())
+         q *= group[k++] = p;
+      long r = rem(rest, q);
+      for (long i = 0; i < k && root >= group[i]; i++) {
+         const long g = group[i];
+         if (r % g != 0)
+            continue;
+         primes.append(ZZ(g));
+         while (rem(rest, g) == 0)
+            rest /= g;
+         root = Root(rest);
+         r = rem(rest, q);
+      }
    }
    if (rest == 1)
       return true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 using namespace NTL;
@@ -116,5 +117,54 @@ TEST(TrialFactors, KnownPrimesAndCompositeRests)
       if (c.found) {
          EXPECT_EQ(primes, Factors(c.primes)) << c.n;
       }
+   }
+}
+
+namespace {
+
+// Trial division one prime at a time, as TrialFactors divided before its
+// groups.
+bool PlainTrialFactors(Vec<ZZ>& primes, const ZZ& n, long bound)
+{
+   primes.SetLength(0);
+   ZZ rest = n;
+   PrimeSeq seq;
+   for (long p = seq.next(); p && p < bound && SqrRoot(rest) >= p; p = seq.next()) {
+      if (rem(rest, p) != 0)
+         continue;
+      primes.append(ZZ(p));
+      while (rem(rest, p) == 0)
+         rest /= p;
+   }
+   if (rest == 1)
+      return true;
+   if (!ProbPrime(rest))
+      return false;
+   primes.append(rest);
+   return true;
+}
+
+}   // namespace
+
+// The grouped division against the plain one: random products of powers of
+// small primes, of primes near the bound, and of a random rest, up to 200
+// bits, with bounds anywhere in a group of primes.
+TEST(TrialFactors, AsOnePrimeAtATime)
+{
+   std::mt19937_64 rng(20);
+   const long small[] = {2, 3, 5, 7, 11, 13, 43, 47, 53, 59, 61, 1021, 65521, 65537, 1048573};
+   for (int n = 0; n < 400; n++) {
+      ZZ x(1);
+      for (long j = rng() % 6; j > 0; j--)
+         x *= power(ZZ(small[rng() % (sizeof small / sizeof *small)]), 1 + rng() % 4);
+      if (rng() % 2)
+         x *= RandomBits(rng, 1 + rng() % 120);
+      if (IsZero(x))
+         x = 1;
+      const long bound = rng() % 4 ? 2 + rng() % 100000 : 1L << 20;
+      Vec<ZZ> got, want;
+      ASSERT_EQ(TrialFactors(got, x, bound), PlainTrialFactors(want, x, bound))
+         << x << " " << bound;
+      ASSERT_EQ(got, want) << x << " " << bound;
    }
 }
