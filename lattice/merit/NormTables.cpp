@@ -4,7 +4,10 @@
 
 #include <NTL/RR.h>
 
+#include <mpfr.h>
+
 #include <algorithm>
+#include <vector>
 
 using namespace NTL;
 
@@ -29,28 +32,80 @@ ZZ Determinant(const ZZ& m, long order, long t)
    return order == 1 ? m : power(m, std::min(order, t));
 }
 
+// Below 2^FastDeterminantBits every factor 1 / (2 (delta d)^(1/t)) is a
+// normal double (above 2^-460) and every square of the lattice converts to
+// a finite double, so a value takes the factor's double alone, never its
+// real.
+const long FastDeterminantBits = 900;
+
+// The double nearest 1 / (2 (delta d)^(1/t)) as the RR computation below
+// rounds it, from MPFR at 128 bits.  delta d is exact in NumBits(d) + 53
+// bits; its t-th root and the reciprocal of twice that, each correctly
+// rounded, leave F within 2^-126 of the true value, and the RR value of 150
+// bits lies far closer than 2^-120 to it (its logarithm and exponential keep
+// ten and more guard bits; a test compares the two on random moduli), so
+// both lie inside F (1 -+ 2^-119).  Where the ends of that interval round to
+// one double, that double is the RR value's nearest too; where they do not,
+// some 2^-66 of the slots, false leaves the slot to RR.
+bool FastDensityFactor(double& factor, const ZZ& d, double delta, long t)
+{
+   const long bits = NumBits(d);
+   std::vector<unsigned char> bytes(NumBytes(d));
+   BytesFromZZ(bytes.data(), d, (long) bytes.size());
+   mpz_t z;
+   mpz_init(z);
+   mpz_import(z, bytes.size(), -1, 1, 0, 0, bytes.data());
+   mpfr_t p, f, e, lo, hi;
+   mpfr_init2(p, bits + 53);
+   mpfr_inits2(128, f, e, lo, hi, (mpfr_ptr) nullptr);
+   mpfr_set_z(p, z, MPFR_RNDN);
+   mpfr_mul_d(p, p, delta, MPFR_RNDN);
+   mpfr_rootn_ui(f, p, (unsigned long) t, MPFR_RNDN);
+   mpfr_mul_2ui(f, f, 1, MPFR_RNDN);
+   mpfr_ui_div(f, 1, f, MPFR_RNDN);
+   mpfr_div_2ui(e, f, 119, MPFR_RNDN);
+   mpfr_sub(lo, f, e, MPFR_RNDD);
+   mpfr_add(hi, f, e, MPFR_RNDU);
+   factor = mpfr_get_d(lo, MPFR_RNDN);
+   const bool settled = factor == mpfr_get_d(hi, MPFR_RNDN);
+   mpfr_clears(p, f, e, lo, hi, (mpfr_ptr) nullptr);
+   mpz_clear(z);
+   return settled;
+}
+
 // Slots from .. to of 1 / (2 (delta_t d)^(1/t)), delta_t = density[t - 1],
-// d = m^min(order, t).
+// d = m^min(order, t).  Where d stays below 2^FastDeterminantBits, the
+// factor comes from FastDensityFactor and its real is the factor itself.
 void DensityFactors(NormTable& norm, const ZZ& m, const double* density, long from, long to,
                     const char* name, long order)
 {
    for (long t = from; t <= to; t++) {
-      RR two = to_RR(2L);
-      RR M = to_RR(Determinant(m, order, t));
-      RR P = to_RR(density[t - 1]) * M;
-      RR one = to_RR(1.0);
-      RR T = to_RR(t);
-      RR E = one / T;
-      RR Q = pow(P, E);
-      RR D = two * Q;
-      RR R = 1.0 / D;
-      norm.real[t - 1] = R;
-      norm.factor[t - 1] = to_double(R);
+      const ZZ d = Determinant(m, order, t);
       norm.name[t - 1] = name;
+      if (NumBits(d) < FastDeterminantBits && density[t - 1] > 0 &&
+          FastDensityFactor(norm.factor[t - 1], d, density[t - 1], t)) {
+         conv(norm.real[t - 1], norm.factor[t - 1]);
+         continue;
+      }
+      norm.real[t - 1] = RealDensityFactor(d, density[t - 1], t);
+      norm.factor[t - 1] = to_double(norm.real[t - 1]);
    }
 }
 
 }   // namespace
+
+RR RealDensityFactor(const ZZ& d, double delta, long t)
+{
+   RR two = to_RR(2L);
+   RR M = to_RR(d);
+   RR P = to_RR(delta) * M;
+   RR one = to_RR(1.0);
+   RR T = to_RR(t);
+   RR E = one / T;
+   RR Q = pow(P, E);
+   RR D = two * Q;
+   return 1.0 / D;
+}
 
 // Slots from .. to of the density table.
 void DensitySlots(NormTable& norm, const ZZ& m, long from, long to, long order)

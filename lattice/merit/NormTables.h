@@ -48,6 +48,12 @@ struct NormTable {
    const char* name[MaxDims] = {};   // what normalizes each dimension, e.g. "rogers"
 };
 
+// 1 / (2 (delta d)^(1/t)) in RR at the current precision, each step
+// rounded as the tables have always rounded it: the real of their density
+// slots, whose double the tables take by a faster path where d has fewer
+// than 900 bits (and the real is then that double).
+NTL::RR RealDensityFactor(const NTL::ZZ& d, double delta, long t);
+
 // Slots 2 .. dims (each real power costs some 0.1 ms, so a run builds only
 // the dimensions it uses).  The density table: 1 / (2 (delta_t m)^(1/t)) for
 // t = 2 .. 8, then Rogers' bound.  Hermite's: 1 / (sqrt(gamma_t) m^(1/t)) for

@@ -1,10 +1,13 @@
 #include "tests/support/Support.h"
 
 #include "lattice/merit/NormTables.h"
+#include "lattice/merit/PackingConstants.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace NTL;
 
@@ -59,4 +62,35 @@ TEST(NormTables, DensityFactorOfDimensionFour)
    EXPECT_NEAR(density.factor[3] / expect, 1.0L, 1e-15);
    EXPECT_GT(density.factor[3], 1.0 / 256);
    EXPECT_LT(density.factor[3], 1.0 / 256 * (1 + 1e-9));
+}
+
+// The tables' density slots, whose doubles come by MPFR below 900 bits of
+// determinant, against the RR computation they replace: random moduli of 1
+// to 1000 bits, every dimension, each kind, orders 1 to 3.  The real of a
+// slot is its factor there and the RR value above.
+TEST(NormTables, DensitySlotsAsTheRealComputation)
+{
+   std::mt19937_64 rng(900);
+   const NormKind kinds[] = {NormKind::Standard, NormKind::Rogers, NormKind::BestLattice,
+                             NormKind::Upper};
+   const double* densities[] = {RogersDensity, RogersDensity, BestLatticeDensity, UpperDensity};
+   for (int n = 0; n < 40; n++) {
+      const ZZ m = RandomBits(rng, 1 + rng() % (n < 30 ? 300 : 1000)) + 1;
+      const long order = n % 4 == 3 ? 2 + rng() % 2 : 1;
+      for (long k = 0; k < 4; k++) {
+         NormTable norm;
+         MeterNormTable(norm, m, kinds[k], MaxDims, order);
+         for (long t = 2; t <= MaxDims; t++) {
+            const double delta = kinds[k] == NormKind::Standard && t <= HermiteDims
+                                    ? DensityTable[t - 1]
+                                    : densities[k][t - 1];
+            const ZZ d = power(m, std::min(order, t));
+            const RR real = RealDensityFactor(d, delta, t);
+            ASSERT_EQ(norm.factor[t - 1], to_double(real))
+               << "m=" << m << " order=" << order << " kind=" << k << " t=" << t;
+            ASSERT_EQ(norm.real[t - 1], NumBits(d) < 900 ? conv<RR>(to_double(real)) : real)
+               << "m=" << m << " order=" << order << " kind=" << k << " t=" << t;
+         }
+      }
+   }
 }
