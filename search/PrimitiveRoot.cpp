@@ -2,7 +2,9 @@
 
 #include "run/Text.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 using namespace NTL;
 
@@ -24,8 +26,132 @@ ZZ FindPrimitiveRoot(const ZZ& m, const Vec<ZZ>& factors)
    return ZZ(0);
 }
 
+namespace {
+
+// The rho steps of one TrialFactors call before it falls back on trial
+// division alone: some 2 million instructions at 128 bits, where division
+// by the primes below 2^20 costs ten times that.
+const long RhoSteps = 8192;
+
+// x^2 + c mod n.
+void RhoStep(ZZ& x, const ZZ& n, long c)
+{
+   SqrMod(x, x, n);
+   x += c;
+   if (x >= n)
+      x -= n;
+}
+
+// A divisor d of the composite n, 1 < d < n, by Pollard's rho with Brent's
+// cycle finding, x -> x^2 + c, the differences multiplied in batches of 64
+// between gcds; false once steps (shared across calls) runs out, or when
+// the cycle closes mod n itself.
+bool RhoDivisor(ZZ& d, const ZZ& n, long c, long& steps)
+{
+   ZZ x, y(2), ys, q(1), diff;
+   for (long r = 1; steps > 0; r *= 2) {
+      x = y;
+      for (long i = 0; i < r; i++)
+         RhoStep(y, n, c);
+      for (long k = 0; k < r && steps > 0;) {
+         ys = y;
+         const long batch = std::min(64L, r - k);
+         for (long i = 0; i < batch; i++) {
+            RhoStep(y, n, c);
+            sub(diff, x, y);
+            MulMod(q, q, abs(diff), n);
+         }
+         steps -= batch;
+         k += batch;
+         GCD(d, q, n);
+         if (d == n) {   // the batch passed the divisor: one step at a time
+            do {
+               RhoStep(ys, n, c);
+               sub(diff, x, ys);
+               GCD(d, abs(diff), n);
+            } while (d == 1);
+            return d != n;
+         }
+         if (d != 1)
+            return true;
+      }
+   }
+   return false;
+}
+
+// Every prime of n >= 2 with its multiplicity, increasing: the primes below
+// 2^10 by division, the rest split by rho until each part is a probable
+// prime; false when the steps run out.
+bool RhoPrimes(std::vector<ZZ>& out, const ZZ& n)
+{
+   ZZ rest = n;
+   PrimeSeq seq;
+   for (long p = seq.next(); p < 1024; p = seq.next())
+      while (rem(rest, p) == 0) {
+         out.push_back(ZZ(p));
+         rest /= p;
+      }
+   std::vector<ZZ> open;
+   if (rest > 1)
+      open.push_back(rest);
+   long steps = RhoSteps;
+   while (!open.empty()) {
+      const ZZ c = open.back();
+      open.pop_back();
+      if (ProbPrime(c)) {
+         out.push_back(c);
+         continue;
+      }
+      ZZ d;
+      bool found = false;
+      for (long k = 1; k <= 4 && !found && steps > 0; k++)
+         found = RhoDivisor(d, c, k, steps);
+      if (!found)
+         return false;
+      open.push_back(d);
+      open.push_back(c / d);
+   }
+   std::sort(out.begin(), out.end());
+   return true;
+}
+
+// What trial division below bound <= 2^20 makes of n >= 2 whose primes p_1
+// < ... < p_r (with multiplicity, increasing) are known.  It reaches each
+// p_i, i < r, while p_i < bound, since then p_i^2 < p_i p_r <= the rest,
+// and divides it out; p_r only if it is repeated (p_r^2 <= the rest) and
+// below bound.  What is left is then 1 or p_r, a prime; it is composite as
+// soon as some p_i, i < r, is bound or more, or p_r is, repeated.  The list
+// holds what it divided out, as the trial division's does.
+bool TrialVerdict(Vec<ZZ>& primes, const std::vector<ZZ>& all, long bound)
+{
+   primes.SetLength(0);
+   const ZZ& last = all.back();
+   const bool repeated = all.size() >= 2 && all[all.size() - 2] == last;
+   bool composite = repeated && last >= bound;
+   for (const ZZ& p : all) {
+      if (p == last)
+         break;
+      if (p >= bound) {
+         composite = true;
+         break;
+      }
+      if (primes.length() == 0 || primes[primes.length() - 1] != p)
+         primes.append(p);
+   }
+   if (!composite)
+      primes.append(last);   // divided out, or left over as a prime
+   return !composite;
+}
+
+}   // namespace
+
 bool TrialFactors(Vec<ZZ>& primes, const ZZ& n, long bound)
 {
+   // The fast path: n's primes by rho, and the verdict of trial division
+   // from them.
+   std::vector<ZZ> all;
+   if (n >= 2 && bound <= (1L << 20) && RhoPrimes(all, n))
+      return TrialVerdict(primes, all, bound);
    primes.SetLength(0);
    ZZ rest = n;
    PrimeSeq seq;

@@ -146,14 +146,17 @@ bool PlainTrialFactors(Vec<ZZ>& primes, const ZZ& n, long bound)
 
 }   // namespace
 
-// The grouped division against the plain one: random products of powers of
-// small primes, of primes near the bound, and of a random rest, up to 200
-// bits, with bounds anywhere in a group of primes.
+// The rho path and the grouped division against division one prime at a
+// time: random products of powers of small primes, of primes about 2^20 on
+// either side and beyond, and of a random rest, with bounds anywhere in a
+// group of primes and at 2^20.
 TEST(TrialFactors, AsOnePrimeAtATime)
 {
    std::mt19937_64 rng(20);
-   const long small[] = {2, 3, 5, 7, 11, 13, 43, 47, 53, 59, 61, 1021, 65521, 65537, 1048573};
-   for (int n = 0; n < 400; n++) {
+   const long small[] = {2,     3,      5,       7,       11,      13,      43,
+                         47,    53,     59,      61,      1021,    1031,    65521,
+                         65537, 999983, 1000003, 1048573, 1048583, 4194301, 16777213};
+   for (int n = 0; n < 1000; n++) {
       ZZ x(1);
       for (long j = rng() % 6; j > 0; j--)
          x *= power(ZZ(small[rng() % (sizeof small / sizeof *small)]), 1 + rng() % 4);
