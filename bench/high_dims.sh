@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # One-thread cost per candidate of gridhunt's searches with the figure of
-# merit over dimensions 2..8, 2..16 and 2..32 (--dims 8, 16, 32), in exact
-# and estimate mode, at 2^31-1 and 2^61-1, and of the same searches keeping
-# a table of the 100 best (--table --top 100).  Candidates abandoned in the
-# low dimensions never reach the high ones, so the cost should barely grow.
-#   bash bench/high_dims.sh [GRIDHUNT] [RUNS] [SCALE]
-# RUNS defaults to 3 and SCALE to 1 (SCALE divides the range); each figure is
-# the median of RUNS runs.  Pin it to a free core (taskset -c N ...).
+# merit over dimensions 2..8, 2..16, 2..32 and 2..48 (--dims 8 .. 48), in
+# exact and estimate mode, at 2^31-1 and 2^61-1, and of the same searches
+# keeping a table of the 100 best (--table --top 100).  Candidates abandoned
+# in the low dimensions never reach the high ones, so the cost should barely
+# grow.  Then the time of gridmeter --exact to 48 on one multiplier each of
+# 2^31-1, 2^64-59 and 2^127-1.
+#   bash bench/high_dims.sh [GRIDHUNT] [RUNS] [SCALE] [GRIDMETER] [DIMS]
+# RUNS defaults to 3, SCALE to 1 (SCALE divides the range), GRIDMETER to
+# build/gridmeter and DIMS to "8 16 32" (the searches to 48 at 2^61-1 take
+# minutes); each figure is the median of RUNS runs.  Pin it to a free core
+# (taskset -c N ...).
 set -euo pipefail
 shopt -s inherit_errexit
 hunt="${1:-build/gridhunt}"
 runs="${2:-3}"
 scale="${3:-1}"
+meter="${4:-build/gridmeter}"
+read -r -a dimensions <<<"${5:-8 16 32}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -30,7 +36,7 @@ for mode in exact estimate; do
       read -r -a factors <<<"$primes"
       e=$((last / scale))
       k="$(coprime 1 "$e" "${factors[@]}")"
-      for dims in 8 16 32; do
+      for dims in "${dimensions[@]}"; do
          for table in no top100; do
             t=()
             [ "$table" = no ] || t=(--table "$tmp/t.tsv" --top 100)
@@ -41,4 +47,19 @@ for mode in exact estimate; do
          done
       done
    done
+done
+
+echo
+echo "gridmeter --exact to 48, one multiplier a mod m, RUNS = $runs"
+printf "%-8s %-40s %9s %9s\n" modulus multiplier "wall [s]" "cpu [s]"
+#        name    modulus                                 multiplier
+meters=("2^31-1 2147483647 16807"
+   "2^64-59 18446744073709551557 2862933555777941757"
+   "2^127-1 170141183460469231731687303715884105727 40002068597966290418735011137609306427")
+for c in "${meters[@]}"; do
+   read -r name m a <<<"$c"
+   # (the multiplier of 2^127-1 is no primitive root, which gridmeter says on
+   # standard error)
+   read -r wall cpu < <(medians "$meter" --exact "$tmp/r.txt" 48 "$a" "$m" 2>/dev/null)
+   printf "%-8s %-40s %9.2f %9.2f\n" "$name" "$a" "$wall" "$cpu"
 done
