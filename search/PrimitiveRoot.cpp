@@ -28,10 +28,14 @@ ZZ FindPrimitiveRoot(const ZZ& m, const Vec<ZZ>& factors)
 
 namespace {
 
-// The rho steps of one TrialFactors call before it falls back on trial
-// division alone: some 2 million instructions at 128 bits, where division
-// by the primes below 2^20 costs ten times that.
-const long RhoSteps = 8192;
+// Rho serves numbers of up to RhoBits bits, for RhoSteps steps of one
+// TrialFactors call before it falls back on trial division alone.  Where it
+// fails it costs some 3 million instructions at 128 bits, a third of the
+// division that then runs anyway; where it succeeds it saves nearly all of
+// that division.  Above 128 bits a step costs more and the division
+// relatively less.
+const long RhoBits = 128;
+const long RhoSteps = 4096;
 
 // x^2 + c mod n.
 void RhoStep(ZZ& x, const ZZ& n, long c)
@@ -150,7 +154,7 @@ bool TrialFactors(Vec<ZZ>& primes, const ZZ& n, long bound)
    // The fast path: n's primes by rho, and the verdict of trial division
    // from them.
    std::vector<ZZ> all;
-   if (n >= 2 && bound <= (1L << 20) && RhoPrimes(all, n))
+   if (n >= 2 && NumBits(n) <= RhoBits && bound <= (1L << 20) && RhoPrimes(all, n))
       return TrialVerdict(primes, all, bound);
    primes.SetLength(0);
    ZZ rest = n;
