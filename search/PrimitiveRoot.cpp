@@ -84,7 +84,7 @@ bool RhoDivisor(ZZ& d, const ZZ& n, long c, long& steps)
 }
 
 // Every prime of n >= 2 with its multiplicity, increasing: the primes below
-// 2^10 by division, the rest split by rho until each part is a probable
+// 2^10 by division, the rest split by rho until each piece is a probable
 // prime; false when the steps run out.
 bool RhoPrimes(std::vector<ZZ>& out, const ZZ& n)
 {
