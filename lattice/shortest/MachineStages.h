@@ -49,14 +49,18 @@ inline Wide EntryLimitOf<Wide>(long)
    return WideEntryLimit;
 }
 
-// x -= q y, false when the result would reach the limit.  In Int rows both
-// are below 2^61 and |q| < 2^61, so the product is exact in Wide.
+// x -= q y, false when the result would reach the limit.  In Int rows |x|
+// is below the limit, at most 2^61: a result below it has |q y| < 2^62, so
+// where the product or the difference overflows Int, the result is no
+// smaller than the limit either.
 inline bool ReduceEntry(Int& x, Int y, Int q, Int limit)
 {
-   Wide z = (Wide) x - (Wide) q * y;
+   Int p, z;
+   if (__builtin_mul_overflow(q, y, &p) || __builtin_sub_overflow(x, p, &z))
+      return false;
    if (z >= limit || z <= -limit)
       return false;
-   x = (Int) z;
+   x = z;
    return true;
 }
 
