@@ -1,6 +1,7 @@
-// The machine path for moduli from 2^MachineModulusBits up to 2^127: the
-// plane and the first stages in rows of Wide with exact Quad inner products,
-// until the rows are short enough for Int.  Internal to the shortest vector.
+// The machine path for moduli from 2^MachineModulusBits up to 2^127, and
+// from a series up to 2^128: the plane and the first stages in rows of Wide
+// with exact Quad inner products, until the rows are short enough for Int.
+// Internal to the shortest vector.
 //
 // The plane basis of such a modulus has entries near sqrt(m), up to 2^64,
 // and the row that joins in dimension 4 is as long (it lies in a coset of
