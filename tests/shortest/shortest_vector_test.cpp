@@ -220,9 +220,10 @@ TEST(ShortestSeries, AgreesWithEachDimensionAfresh)
 }
 
 // The series modulo powers of two and their neighbours, where the machine
-// rows take the lattice of an MCG modulo 2^64 (2^62) in Int and the moduli
-// 2^127 .. 2^128 in Wide from the plane's first step, against the general
-// path (NTL's LLL and its own enumeration), with and without bounds.  The
+// rows take the lattice of an MCG modulo 2^64 (2^62) and the moduli of 63
+// bits in Int, and the moduli 2^127 .. 2^128 in Wide from the plane's first
+// step, against the general path (NTL's LLL and its own enumeration), with
+// and without bounds, and the single calls without.  The
 // multipliers are of the kinds the searches draw, and the edges of the first
 // step: centred residues near 4 and near 2^126, and a = m / 2.
 TEST(ShortestSeries, PowersOfTwoAgreeWithTheGeneralPath)
@@ -249,6 +250,7 @@ TEST(ShortestSeries, PowersOfTwoAgreeWithTheGeneralPath)
       {"2^128", 126, 1, 2},
       {"340282366920938463463374607431768211297", 0, 0, 0},
       {"170141183460469231731687303715884105729", 64, 0, 0},
+      {"9223372036854775783", 0, 0, 0},
    };
    std::mt19937_64 rng(64);
    for (const Kind& c : kinds) {
@@ -284,6 +286,7 @@ TEST(ShortestSeries, PowersOfTwoAgreeWithTheGeneralPath)
             if (!bounded) {
                ASSERT_EQ(v, ShortestVerdict::Above) << what;
                ASSERT_EQ(got, exact) << what;
+               ASSERT_EQ(ExactShortestSquare(m, a, t), exact) << what;   // the single call
                continue;
             }
             ASSERT_EQ(v, shortest::GeneralShortest(want, m, a, t, &bound)) << what << " " << bound;
