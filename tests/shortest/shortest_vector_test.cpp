@@ -251,6 +251,10 @@ TEST(ShortestSeries, PowersOfTwoAgreeWithTheGeneralPath)
       {"340282366920938463463374607431768211297", 0, 0, 0},
       {"170141183460469231731687303715884105729", 64, 0, 0},
       {"9223372036854775783", 0, 0, 0},
+      // the primes of the exponent searches, whose stages take the same rows
+      {"2147483647", 0, 0, 0},
+      {"2305843009213693951", 0, 0, 0},
+      {"170141183460469231731687303715884105727", 0, 0, 0},
    };
    std::mt19937_64 rng(64);
    for (const Kind& c : kinds) {
@@ -268,7 +272,7 @@ TEST(ShortestSeries, PowersOfTwoAgreeWithTheGeneralPath)
          else if (n < 9)
             a = (power2_ZZ(126) - 2 + n - 5) % m;
          a %= m;
-         const long dims = 3 + rng() % 8;
+         const long dims = 3 + rng() % (n % 10 ? 8 : 20);
          const bool bounded = n % 2;
          ShortestSeries series;
          StartShortestSeries(series, m, a);
