@@ -123,7 +123,7 @@ inline bool AtMost(const Quad& norm, Wide bound)
 // reduction by a large quotient loses the low bits of mu, so the row is
 // recomputed from the new integers until nothing is left to reduce.
 //
-// In Int rows two recomputations are spared, which took half of the
+// In Int rows two recomputations are spared, nearly two thirds of the
 // orthogonalizations: after quotients all below SmallQuotient mu stays as
 // the reduction updated it, and a row that a swap moves to k - 1 keeps its
 // mu over rows 0 .. k-2, which did not change, as it keeps its size
