@@ -51,8 +51,9 @@ struct Orthogonal {
 
 // Row k from the inner products of b_k with b_0 .. b_k, all exact but for
 // their rounding to double: the Cholesky recurrence, backward stable.
-// Without diagonal, |b_k*|^2 is left as it was.  False if it does not come
-// out positive.
+// Without diagonal, |b_k*|^2 is left as it was and |b_k| is not taken (the
+// reduction's rows; the enumeration takes every row in full).  False if
+// |b_k*|^2 does not come out positive.
 inline bool Orthogonalize(Orthogonal& G, long k, const double* gram, bool diagonal = true)
 {
    for (long j = 0; j <= (diagonal ? k : k - 1); j++) {
@@ -63,7 +64,8 @@ inline bool Orthogonalize(Orthogonal& G, long k, const double* gram, bool diagon
       if (j < k)
          G.mu[k][j] = s / G.r[j][j];
    }
-   G.length[k] = std::sqrt(gram[k]);
+   if (diagonal)   // only the enumeration reads it, after rows taken in full
+      G.length[k] = std::sqrt(gram[k]);
    return G.r[k][k] > 0;
 }
 

@@ -15,6 +15,8 @@ using namespace NTL;
 
 namespace shortest {
 
+static_assert(MachineModulusBits <= PlaneModulusBits, "the machine rows start from the plane");
+
 namespace {
 
 // Candidates of the machine path are judged against a best squared length

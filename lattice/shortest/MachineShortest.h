@@ -16,9 +16,13 @@ namespace shortest {
 // too far from the shortest vector for a plain enumeration (GeneralShortest).
 const long MachineDims = 32;
 
-// MachineShortest takes m < 2^MachineModulusBits: the centred entries of the
-// first rows are then at most m / 2 < 2^61.
-const long MachineModulusBits = 62;
+// MachineShortest takes m < 2^MachineModulusBits, the domain of the plane in
+// machine words (PlaneModulusBits): the rows after the plane come from its
+// reduced vectors, which must be below 2^HandOverBits, and from the centred
+// c (|c| <= m / 2 < 2^62) only through arithmetic mod 2^64 whose results are
+// that small (PlaneRows).  The lattice of an MCG modulo 2^64, of 2^62, is
+// the largest power of two here.
+const long MachineModulusBits = 63;
 
 // Machine basis entries of dimension t stay below EntryLimit(t) in absolute
 // value, so that every inner product of two rows is exact in Wide: up to 32

@@ -22,6 +22,10 @@ const double SizeEta = 0.51;
 // products with entries below 2^61 stay below 2^122, exact in Wide.
 const double QuotientLimit = 0x1p61;
 
+// A row whose size reduction took quotients below SmallQuotient alone lost
+// fewer than 20 of mu's bits, and keeps the rest (RunStages).
+const double SmallQuotient = 0x1p20;
+
 // Each pass over a row recovers about 50 low bits of mu that a large
 // quotient lost, and quotients are below 2^61, so a row settles within three
 // passes; one still changing after MaxSizePasses is cycling on rounding.
@@ -49,14 +53,18 @@ inline Wide EntryLimitOf<Wide>(long)
    return WideEntryLimit;
 }
 
-// x -= q y, false when the result would reach the limit.  In Int rows both
-// are below 2^61 and |q| < 2^61, so the product is exact in Wide.
+// x -= q y, false when the result would reach the limit.  In Int rows |x|
+// is below the limit, at most 2^61: a result below it has |q y| < 2^62, so
+// where the product or the difference overflows Int, the result is no
+// smaller than the limit either.
 inline bool ReduceEntry(Int& x, Int y, Int q, Int limit)
 {
-   Wide z = (Wide) x - (Wide) q * y;
+   Int p, z;
+   if (__builtin_mul_overflow(q, y, &p) || __builtin_sub_overflow(x, p, &z))
+      return false;
    if (z >= limit || z <= -limit)
       return false;
-   x = (Int) z;
+   x = z;
    return true;
 }
 
@@ -114,6 +122,16 @@ inline bool AtMost(const Quad& norm, Wide bound)
 // it spans L_(k+1).  No entry of the size of m ever enters.  A size
 // reduction by a large quotient loses the low bits of mu, so the row is
 // recomputed from the new integers until nothing is left to reduce.
+//
+// In Int rows two recomputations are spared, nearly two thirds of the
+// orthogonalizations: after quotients all below SmallQuotient mu stays as
+// the reduction updated it, and a row that a swap moves to k - 1 keeps its
+// mu over rows 0 .. k-2, which did not change, as it keeps its size
+// reduction against them.  The tests against SizeEta and the Lovasz
+// condition need a few of mu's bits, and the result none: the enumeration
+// takes its data afresh (EnumerateStages).  The Wide rows, whose entries
+// reach 2^125, recompute as before: sparing them there stalled their
+// reductions.
 //
 // |b_i*|^2 is never taken from the inner products: with |b_i|^2 near m and
 // |b_i*|^2 = 1 that difference would drown in rounding.  It is exact when
@@ -202,6 +220,7 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
          r.swaps = swaps;
       }
    } store{r, k, width, swaps};
+   bool known = false;
    while (k < t) {
       if constexpr (std::is_same<E, Wide>::value)
          if (FitsInt(B, joined, width)) {
@@ -209,6 +228,8 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
             return Verdict::Unsettled;
          }
       bool fresh = k == width;
+      const bool moved = known;   // G's row k came with the row, from a swap
+      known = false;
       if (fresh) {
          if (k > 2) {
             B.b[k][0] = 0;
@@ -218,11 +239,11 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
          width = k + 1;
          G.r[k][k] = 1;
       }
-      for (long pass = 0;; pass++) {
+      for (long pass = 0; !moved; pass++) {
          if (pass > MaxSizePasses)
             return Verdict::Unsettled;
          OrthogonalizeRow(G, B, k, width, false);
-         bool changed = false;
+         bool changed = false, large = false;
          for (long j = k - 1; j >= 0; j--) {
             double f = G.mu[k][j];
             if (std::fabs(f) <= SizeEta)
@@ -237,9 +258,14 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
                G.mu[k][i] -= q * G.mu[j][i];
             G.mu[k][j] -= q;
             changed = true;
+            large = large || !(std::fabs(f) < SmallQuotient);
          }
          if (!changed)
             break;
+         if (!large && std::is_same<E, Int>::value) {   // mu as updated: |b_k|^2 alone is due
+            B.norm[k] = Dot(B.b[k], B.b[k], width);
+            break;
+         }
       }
       if (fresh)
          for (long l = 0; l <= k; l++)
@@ -256,10 +282,17 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
          // both rows are zero beyond width
          std::swap_ranges(B.b[k], B.b[k] + width, B.b[k - 1]);
          std::swap(B.norm[k], B.norm[k - 1]);
-         if (k == 1)
+         if (k == 1) {
             OrthogonalizeRow(G, B, 0, width, false);
-         else
+         }
+         else {
+            // the row that moves to k - 1 keeps its mu over rows 0 .. k-2,
+            // which are unchanged, and its size reduction against them
+            for (long i = 0; i < k - 1; i++)
+               G.mu[k - 1][i] = G.mu[k][i];
             k--;
+            known = std::is_same<E, Int>::value;
+         }
       }
       else {
          k++;

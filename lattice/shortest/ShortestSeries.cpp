@@ -59,7 +59,7 @@ ShortestVerdict PlaneSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
       s.path = s.reduction.fit ? Path::Machine : Path::General;
    }
    else {
-      o = StartWideReduction(w, s.wide, ToWide(s.m), ToWide(s.a), QuadBound(bound));
+      o = StartWideReduction(w, s.wide, s.m, s.a, QuadBound(bound));
       s.path = s.wide.fit ? Path::Wide : Path::General;
    }
    return CallersVerdict(square, o, w, [&] { return AfreshSquare(square, s, bound); });
@@ -136,7 +136,7 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound)
    if (t > MachineDims)
       return HighSquare(square, s, bound);
    if (t == 2) {
-      if (s.bits > WideModulusBits)
+      if (s.bits > WideModulusBits && !WidePlaneModulus(s.m))
          return AfreshSquare(square, s, bound);
       return PlaneSquare(square, s, bound);
    }

@@ -121,25 +121,20 @@ Verdict WideLagrange(UWide& square, Wide u[2], Wide v[2], const Quad& bound)
    return Verdict::Settled;
 }
 
+namespace {
+
 // Row 2 is (0, c, 1) less the combination of u, v nearest to (0, c), as in
 // the Int rows (MachineShortest.cpp); its entries are within (|u_l| + |v_l|)
 // / 2, so arithmetic mod 2^128 gives them exactly.  The quotients c v0 / m
-// and c u0 / m are below |v0| / 2 and |u0| / 2 < 2^99.
-Verdict StartWideReduction(UWide& square, WideReduction& r, Wide m, Wide a, const Quad& bound)
+// and c u0 / m are below |v0| / 2 and |u0| / 2 < 2^99.  m is given as a
+// Quad, which holds 2^128 too.
+void PlaneBasis(WideReduction& r, const Wide u[2], const Wide v[2], Wide c, const Quad& qm,
+                double m)
 {
-   r.fit = false;
-   Wide c = a == 0 ? 0 : m - a;
-   if (c > m / 2)
-      c -= m;
-   Wide u[2] = {m, 0}, v[2] = {c, 1};
-   Verdict o = WideLagrange(square, u, v, bound);
-   if (o != Verdict::Settled)
-      return o;
    for (long l = 0; l < 2; l++)
       if (!WidePlaneEntry(u[l]) || !WidePlaneEntry(v[l]))
-         return Verdict::Settled;
+         return;
    const bool positive = !IsNegative(Product(u[0], v[1]) - Product(u[1], v[0]));   // d = +-m
-   const Quad qm = QuadOf(m);
    Wide zu = NearestQuotient(Product(positive ? -c : c, v[0]), qm);
    Wide zv = NearestQuotient(Product(positive ? c : -c, u[0]), qm);
    BasisOf<Wide>& B = r.B;
@@ -154,10 +149,94 @@ Verdict StartWideReduction(UWide& square, WideReduction& r, Wide m, Wide a, cons
    B.b[2][0] = LowDifference(0, zu, u[0], zv, v[0]);
    B.b[2][1] = LowDifference(c, zu, u[1], zv, v[1]);
    B.b[2][2] = 1;
-   r.m = (double) m;
+   r.m = m;
    r.staged = false;
    r.fit = true;
-   return Verdict::Settled;
+}
+
+}   // namespace
+
+Verdict StartWideReduction(UWide& square, WideReduction& r, Wide m, Wide a, const Quad& bound)
+{
+   r.fit = false;
+   Wide c = a == 0 ? 0 : m - a;
+   if (c > m / 2)
+      c -= m;
+   Wide u[2] = {m, 0}, v[2] = {c, 1};
+   Verdict o = WideLagrange(square, u, v, bound);
+   if (o == Verdict::Settled)
+      PlaneBasis(r, u, v, c, QuadOf(m), (double) m);
+   return o;
+}
+
+bool WidePlaneModulus(const ZZ& m)
+{
+   return NumBits(m) <= 128 || (NumBits(m) == 129 && IsOne(m >> 128) && IsZero(trunc_ZZ(m, 128)));
+}
+
+// With C = |c|, 4 <= C < 2^127, the first step of Lagrange's reduction in
+// spirit, (m, 0) less the multiple of (c, 1) nearest in the first
+// coordinate: m = q C + e, |e| <= C / 2, leaves u = (e, -q sgn c), q <= m /
+// 4 + 1/2 <= 2^126; with v = (c, 1) it spans the lattice.  Arithmetic mod
+// 2^128 gives e exactly, the true value being that small.  For C < 2^126 both
+// entries of u and of v are below 2^126; for C >= 2^126, q <= 4 and v is
+// reduced in turn by u in the first coordinate: with |e| >= 8 the quotient
+// p is at most 2^127 / 8 + 1/2, so p <= 2^124, and v - p u = (c - p e, 1 +-
+// p q) has entries below 2^125 and 2^126 + 2.  Either way both vectors are
+// shorter than 2^127, the domain of WideLagrange (every vector Lagrange's
+// steps meet is no longer than the longer of the two it starts from).
+Verdict StartWideReduction(UWide& square, WideReduction& r, const ZZ& m, const ZZ& a,
+                           const Quad& bound)
+{
+   if (NumBits(m) <= WideModulusBits)
+      return StartWideReduction(square, r, ToWide(m), ToWide(a), bound);
+   r.fit = false;
+   const bool whole = NumBits(m) > 128;   // m = 2^128, which is 0 mod 2^128
+   const UWide M = whole ? 0 : ToUWide(m), A = ToUWide(a);
+   // centred: -a when 2a < m, else m - a <= m / 2
+   const bool below = whole ? A < ((UWide) 1 << 127) : A < M - A;
+   const UWide C = below ? A : M - A;
+   if (C < 4 || C >= ((UWide) 1 << 127))
+      return Verdict::Unsettled;
+   const Wide c = below ? -(Wide) C : (Wide) C;
+   UWide q, e;
+   if (whole) {
+      q = ~(UWide) 0 / C;
+      e = ~(UWide) 0 - q * C + 1;   // 2^128 - q C, at most C
+      if (e == C) {
+         q++;
+         e = 0;
+      }
+   }
+   else {
+      q = M / C;
+      e = M % C;
+   }
+   Wide near = (Wide) e;
+   if (e > C - e) {
+      q++;
+      near -= (Wide) C;
+   }
+   Wide u[2] = {near, below ? (Wide) q : -(Wide) q}, v[2] = {c, 1};
+   if (C >= ((UWide) 1 << 126)) {
+      if (near < 8 && near > -8)
+         return Verdict::Unsettled;
+      Wide p = c / near, rest = c % near;   // c = p near + rest, |rest| < |near|
+      if (2 * (rest < 0 ? -rest : rest) > (near < 0 ? -near : near))
+         p += (rest < 0) == (near < 0) ? 1 : -1;
+      v[0] = c - p * near;
+      v[1] = 1 - p * u[1];
+   }
+   Verdict o = WideLagrange(square, u, v, bound);
+   if (o != Verdict::Settled)
+      return o;
+   if (Square(u).hi != 0)   // |u|^2 <= 2m / sqrt 3, which may pass 2^128
+      return Verdict::Unsettled;
+   if (whole)
+      PlaneBasis(r, u, v, c, Quad{0, 1}, 0x1p128);
+   else
+      PlaneBasis(r, u, v, c, Quad{M, 0}, (double) M);
+   return o;
 }
 
 namespace {

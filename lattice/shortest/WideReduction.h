@@ -1,6 +1,7 @@
-// The machine path for moduli from 2^MachineModulusBits up to 2^127: the
-// plane and the first stages in rows of Wide with exact Quad inner products,
-// until the rows are short enough for Int.  Internal to the shortest vector.
+// The machine path for moduli from 2^MachineModulusBits up to 2^127, and
+// from a series up to 2^128: the plane and the first stages in rows of Wide
+// with exact Quad inner products, until the rows are short enough for Int.
+// Internal to the shortest vector.
 //
 // The plane basis of such a modulus has entries near sqrt(m), up to 2^64,
 // and the row that joins in dimension 4 is as long (it lies in a coset of
@@ -36,6 +37,18 @@ Verdict WideLagrange(UWide& square, Wide u[2], Wide v[2], const Quad& bound);
 // Dimension 2 for 0 <= a < m < 2^WideModulusBits, as StartMachineReduction:
 // rows 0 .. 2 of dimension 3 in place when they fit (r.fit).
 Verdict StartWideReduction(UWide& square, WideReduction& r, Wide m, Wide a, const Quad& bound);
+
+// The Wide rows also take 2^127 <= m <= 2^128, the modulus of a full-period
+// LCG modulo 2^128 among them: m itself does not fit Wide, but the plane's
+// first step leaves vectors that do.
+bool WidePlaneModulus(const NTL::ZZ& m);
+
+// The same for 0 <= a < m, WidePlaneModulus(m); Unsettled (r unfit) where
+// the centred -a mod m is below 4 or reaches 2^127 in absolute value, where a
+// first vector of the plane is shorter than about 8, or where the shortest
+// squared length reaches 2^128: the general path takes those.
+Verdict StartWideReduction(UWide& square, WideReduction& r, const NTL::ZZ& m, const NTL::ZZ& a,
+                           const Quad& bound);
 
 // Reduces on to dimension t (3 <= t <= MachineDims, above the last) and
 // enumerates there.  As soon as the rows fit Int (below 2^HandOverBits, the

@@ -2,6 +2,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/SpectralValue.h"
+#include "lattice/shortest/GeneralShortest.h"
 #include "lattice/shortest/ShortestSeries.h"
 #include "lattice/shortest/ShortestVector.h"
 #include "tests/support/FplllReference.h"
@@ -215,6 +216,90 @@ TEST(ShortestSeries, AgreesWithEachDimensionAfresh)
             break;
          ASSERT_EQ(got, want) << what;
       }
+   }
+}
+
+// The series modulo powers of two and their neighbours, where the machine
+// rows take the lattice of an MCG modulo 2^64 (2^62) and the moduli of 63
+// bits in Int, and the moduli 2^127 .. 2^128 in Wide from the plane's first
+// step, against the general path (NTL's LLL and its own enumeration), with
+// and without bounds, and the single calls without.  The
+// multipliers are of the kinds the searches draw, and the edges of the first
+// step: centred residues near 4 and near 2^126, and a = m / 2.
+TEST(ShortestSeries, PowersOfTwoAgreeWithTheGeneralPath)
+{
+   struct Kind {
+      const char* m;        // a power of two 2^k as "2^k", or decimal
+      long bits;            // of the multipliers drawn, 0 for any below m
+      long residue, step;   // a = residue mod step, step 0 for any
+   };
+   const Kind kinds[] = {
+      {"2^62", 0, 0, 0},
+      {"2^62", 32, 5, 8},
+      {"2^63", 0, 0, 0},
+      {"2^64", 32, 1, 4},
+      {"2^64", 64, 5, 8},
+      {"2^64", 0, 1, 4},
+      {"2^126", 64, 5, 8},
+      {"2^126", 0, 0, 0},
+      {"2^127", 0, 1, 4},
+      {"2^128", 64, 1, 4},
+      {"2^128", 0, 1, 4},
+      {"2^128", 0, 5, 8},
+      {"2^128", 100, 0, 0},
+      {"2^128", 126, 1, 2},
+      {"340282366920938463463374607431768211297", 0, 0, 0},
+      {"170141183460469231731687303715884105729", 64, 0, 0},
+      {"9223372036854775783", 0, 0, 0},
+      // the primes of the exponent searches, whose stages take the same rows
+      {"2147483647", 0, 0, 0},
+      {"2305843009213693951", 0, 0, 0},
+      {"170141183460469231731687303715884105727", 0, 0, 0},
+   };
+   std::mt19937_64 rng(64);
+   for (const Kind& c : kinds) {
+      const std::string text = c.m;
+      const ZZ m = text.rfind("2^", 0) == 0 ? power2_ZZ(std::stol(text.substr(2))) : Z(c.m);
+      long machine = 0;   // unbounded series that went on in machine rows from the plane
+      for (int n = 0; n < 60; n++) {
+         ZZ a = c.bits ? RandomBits(rng, c.bits) : RandomBelow(rng, m);
+         if (c.step)
+            a += c.residue - a % c.step;
+         if (n == 0)
+            a = m / 2;
+         else if (n < 5)   // centred -a mod m of 2, 3, 4, 5 and their negatives
+            a = n % 2 ? m - (n + 1) : ZZ(n + 1);
+         else if (n < 9)
+            a = (power2_ZZ(126) - 2 + n - 5) % m;
+         a %= m;
+         const long dims = 3 + rng() % (n % 10 ? 8 : 20);
+         const bool bounded = n % 2;
+         ShortestSeries series;
+         StartShortestSeries(series, m, a);
+         for (long t = 2; t <= dims; t++) {
+            ZZ got, want, bound, exact;
+            const std::string what = Case(m, a, t);
+            ASSERT_EQ(shortest::GeneralShortest(exact, m, a, t, nullptr), ShortestVerdict::Above);
+            // around the true value, so that both verdicts occur
+            bound =
+               rng() % 3 ? exact - 1 - RandomBelow(rng, exact) : exact + RandomBelow(rng, exact);
+            const ShortestVerdict v = NextShortestSquare(got, series, bounded ? &bound : nullptr);
+            if (t == 2 && !bounded)
+               machine += series.path == ShortestSeries::Path::Machine ||
+                          series.path == ShortestSeries::Path::Wide;
+            if (!bounded) {
+               ASSERT_EQ(v, ShortestVerdict::Above) << what;
+               ASSERT_EQ(got, exact) << what;
+               ASSERT_EQ(ExactShortestSquare(m, a, t), exact) << what;   // the single call
+               continue;
+            }
+            ASSERT_EQ(v, shortest::GeneralShortest(want, m, a, t, &bound)) << what << " " << bound;
+            if (v != ShortestVerdict::Above)
+               break;
+            ASSERT_EQ(got, want) << what;
+         }
+      }
+      EXPECT_GE(machine, 20) << c.m;
    }
 }
 
