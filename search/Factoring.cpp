@@ -1,0 +1,141 @@
+#include "search/Factoring.h"
+
+#include "search/HuntSetup.h"
+
+#include <ecm.h>
+#include <gmp.h>
+
+#include <vector>
+
+using namespace NTL;
+
+namespace {
+
+// NTL's ZZ and GMP's mpz_t through their bytes, least significant first.
+void ToMpz(mpz_t z, const ZZ& n)
+{
+   std::vector<unsigned char> bytes(NumBytes(n) + 1);
+   BytesFromZZ(bytes.data(), n, bytes.size());
+   mpz_import(z, bytes.size(), -1, 1, 0, 0, bytes.data());
+}
+
+ZZ FromMpz(const mpz_t z)
+{
+   std::vector<unsigned char> bytes((mpz_sizeinbase(z, 2) + 7) / 8 + 1);
+   size_t count = 0;
+   mpz_export(bytes.data(), &count, -1, 1, 0, 0, z);
+   return ZZFromBytes(bytes.data(), count);
+}
+
+// n = root^j for the largest such j >= 2, or false.
+bool PerfectPower(ZZ& root, const ZZ& n)
+{
+   mpz_t z, s;
+   mpz_init(z);
+   mpz_init(s);
+   ToMpz(z, n);
+   bool found = false;
+   if (mpz_perfect_power_p(z))
+      for (long j = NumBits(n); j >= 2 && !found; j--)
+         if (mpz_root(s, z, j)) {
+            root = FromMpz(s);
+            found = true;
+         }
+   mpz_clear(z);
+   mpz_clear(s);
+   return found;
+}
+
+// A proper factor of the composite n by one curve of the given stage-1
+// bound and sigma, or 0.
+ZZ EcmCurve(const ZZ& n, double b1, unsigned long sigma)
+{
+   mpz_t z, f;
+   mpz_init(z);
+   mpz_init(f);
+   ToMpz(z, n);
+   ecm_params params;
+   ecm_init(params);
+   params->method = ECM_ECM;
+   params->param = ECM_PARAM_SUYAMA;
+   mpz_set_ui(params->sigma, sigma);
+   gmp_randseed_ui(params->rng, sigma);   // unused with sigma given; fixed all the same
+   const int status = ecm_factor(f, z, b1, params);
+   ZZ factor(0);
+   if (ECM_FACTOR_FOUND_P(status) && mpz_cmp_ui(f, 1) > 0 && mpz_cmp(f, z) < 0)
+      factor = FromMpz(f);
+   ecm_clear(params);
+   mpz_clear(z);
+   mpz_clear(f);
+   return factor;
+}
+
+// The number of curves of the levels below level: sigma numbers every curve
+// of the effort once.
+long CurvesBefore(long level)
+{
+   long n = 0;
+   for (long i = 0; i < level; i++)
+      n += ECM_Curves[i];
+   return n;
+}
+
+}   // namespace
+
+void AddPrime(Vec<ZZ>& primes, const ZZ& p)
+{
+   for (long i = 0; i < primes.length(); i++)
+      if (primes[i] == p)
+         return;
+   primes.append(p);
+}
+
+void FactorWithin(Vec<ZZ>& primes, ZZ& rest, const ZZ& n)
+{
+   rest = 1;
+   ZZ m = n;
+   PrimeSeq seq;
+   for (long p = seq.next(); p && p < (1L << 16) && m > 1; p = seq.next()) {
+      if (rem(m, p) != 0)
+         continue;
+      AddPrime(primes, ZZ(p));
+      while (rem(m, p) == 0)
+         m /= p;
+   }
+   // The parts to split, each with the level and curve it resumes at, so
+   // that a factor's halves do not repeat the curves that failed on both.
+   struct Part {
+      ZZ n;
+      long level, curve;
+   };
+   std::vector<Part> parts;
+   if (m > 1)
+      parts.push_back({m, 0, 0});
+   while (!parts.empty()) {
+      Part part = parts.back();
+      parts.pop_back();
+      if (ProbPrime(part.n, PrimeTestRounds)) {
+         AddPrime(primes, part.n);
+         continue;
+      }
+      ZZ root;
+      if (PerfectPower(root, part.n)) {
+         parts.push_back({root, part.level, part.curve});
+         continue;
+      }
+      ZZ factor(0);
+      while (IsZero(factor) && part.level < FactorLevels) {
+         factor = EcmCurve(part.n, ECM_B1[part.level], 7 + CurvesBefore(part.level) + part.curve);
+         if (++part.curve == ECM_Curves[part.level]) {
+            part.level++;
+            part.curve = 0;
+         }
+      }
+      if (IsZero(factor)) {
+         rest *= part.n;
+         continue;
+      }
+      parts.push_back({part.n / factor, part.level, part.curve});
+      parts.push_back({factor, part.level, part.curve});
+   }
+}

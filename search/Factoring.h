@@ -1,0 +1,31 @@
+// The distinct primes of an integer, within a fixed effort: trial division,
+// then the elliptic curve method of GMP-ECM on what is left.
+#ifndef GRID_SEARCH_FACTORING_H
+#define GRID_SEARCH_FACTORING_H
+
+#include <NTL/ZZ.h>
+#include <NTL/vector.h>
+
+// The effort: ECM_Curves[i] curves of stage-1 bound ECM_B1[i] (stage 2 at
+// GMP-ECM's default bound, about 50 B1 here), tried in turn on each
+// composite left.  By GMP-ECM's table of expected curves the first two
+// levels find most prime factors of 15 and 20 digits, and the 60 curves of
+// the last about half of those of 25 digits.  A composite that resists all
+// 175 costs some 4 s at 330 bits, the size of Phi_7(m) for a 64-bit m.  The
+// curves' parameters are fixed (Suyama's sigma = 7, 8, ..., one per curve),
+// so every run splits a number the same way.
+const long FactorLevels = 3;
+const double ECM_B1[FactorLevels] = {2000, 11000, 50000};
+const long ECM_Curves[FactorLevels] = {25, 90, 60};
+
+// Appends to primes the distinct primes of n >= 1 (those already listed
+// are not repeated) that the trial division below 2^16 and the fixed ECM
+// effort find, each composite part proved composite and each prime part a
+// probable prime of PrimeTestRounds rounds; rest = the product of the parts
+// left unsplit, 1 when n is factored.
+void FactorWithin(NTL::Vec<NTL::ZZ>& primes, NTL::ZZ& rest, const NTL::ZZ& n);
+
+// The appending of a prime unless already listed.
+void AddPrime(NTL::Vec<NTL::ZZ>& primes, const NTL::ZZ& p);
+
+#endif
