@@ -4,6 +4,9 @@
 #ifndef GRID_SEARCH_CANDIDATES_H
 #define GRID_SEARCH_CANDIDATES_H
 
+#include "lattice/Generator.h"
+#include "lattice/merit/NormTables.h"
+
 #include <NTL/ZZ.h>
 
 #include <vector>
@@ -40,6 +43,16 @@ struct CandidateSource {
    // Asked only of a candidate that would be kept: whether it belongs to the
    // search after all.
    virtual bool Admissible(const NTL::ZZ&) const { return true; }
+
+   // Candidates that are whole generators (an MRG's coefficients): each
+   // identity names one, which GeneratorOf builds with the table that
+   // normalizes it, and the scan judges it by GeneratorMerit.  Without
+   // general, a candidate is the multiplier of the lattice of m.
+   bool general = false;
+   virtual void GeneratorOf(Generator&, const NormTable*& norm, const NTL::ZZ&) const
+   {
+      norm = nullptr;
+   }
 };
 
 // The multiplier as the lattice of modulus m judges it: a mod m, in reduced,

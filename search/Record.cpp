@@ -4,6 +4,7 @@
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "run/WholeFile.h"
+#include "search/MrgSearch.h"
 #include "search/Space.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings)
    if (settings.perLattice)
       rule.lattices = &setup;
    rule.start = settings.record;
+   if (IsMrgSearch(settings))
+      rule.shown = &setup;
    return rule;
 }
 
@@ -402,14 +405,17 @@ bool WriteTable(const std::string& path, const ResultTable& t, const char* posit
          const ProjectionRule* sets = t.rule.projections;
          std::string text = sets ? ProjectionTableHeader(*sets, positionName)
                                  : TableHeader(t.rule.dims, positionName);
-         text += t.rule.lattices ? "\tlattice\n" : "\n";
+         text += t.rule.lattices ? "\tlattice\n" : t.rule.shown ? "\tcoefficients\n" : "\n";
          ZZ name;
          for (long k : order) {
-            text += sets ? ProjectionRowLine(RowOf(t, k), *sets) : TableRowLine(RowOf(t, k));
+            const long skip = t.rule.shown ? t.rule.shown->mrg.order - 1 : 0;
+            text += sets ? ProjectionRowLine(RowOf(t, k), *sets) : TableRowLine(RowOf(t, k), skip);
             if (t.rule.lattices) {
                Unfold(name, Integer(t, Slot(t, k), 2), t.width);
                text += "\t" + Text(name);
             }
+            if (t.rule.shown)
+               text += "\t" + MrgText(*t.rule.shown, RowOf(t, k).multiplier);
             text += "\n";
             if (text.size() >= (1 << 16)) {
                if (!WriteWhole(fd, text))

@@ -16,6 +16,15 @@ HuntJsonContent ResultJsonContent(const HuntSetup& setup, const HuntSettings& se
    c.bestMultiplier = best.multiplier;
    c.bestMerit = best.merit;
    c.rows = BestRows(table);
+   if (IsMrgSearch(settings)) {
+      c.harmonicSkip = setup.mrg.order - 1;
+      if (!IsZero(best.position))
+         MrgVectors(c.bestCoefficients, setup.mrg, best.multiplier);
+      for (const ResultRow& row : c.rows) {
+         c.coefficients.emplace_back();
+         MrgVectors(c.coefficients.back(), setup.mrg, row.multiplier);
+      }
+   }
    if (settings.perLattice)
       for (const ResultRow& row : c.rows) {
          c.lattices.emplace_back();

@@ -1,6 +1,8 @@
 #include "search/Space.h"
 
+#include "lattice/merit/GeneratorMerit.h"
 #include "search/Exponents.h"
+#include "search/MrgSearch.h"
 #include "search/Multipliers.h"
 
 #include <algorithm>
@@ -18,6 +20,11 @@ std::unique_ptr<CandidateSource> MakeSource(const HuntSetup& setup, const HuntSe
       source->mirrorFloor = settings.first;
       return source;
    }
+   if (IsMrgSearch(settings)) {
+      auto source = std::make_unique<MrgSource>();
+      PrepareMrgSource(*source, setup, settings);
+      return source;
+   }
    auto source = std::make_unique<RangeSource>();
    PrepareRangeSource(*source, setup, settings);
    return source;
@@ -32,7 +39,7 @@ bool CandidateAt(ZZ& a, const HuntSetup& setup, const HuntSettings& settings, co
       return GCD(position, setup.m - 1) == 1;
    }
    a = RangeMultiplier(setup, settings, position);
-   return RangeAdmissible(setup, a);
+   return IsMrgSearch(settings) ? MrgAdmissible(setup, a) : RangeAdmissible(setup, a);
 }
 
 MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings)
@@ -46,6 +53,7 @@ MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings)
    rule.lag = settings.lag;
    rule.geometric = settings.geometric;
    rule.atMostOne = settings.norm != NormKind::BestLattice;
+   rule.normKind = settings.norm;
    return rule;
 }
 
@@ -55,6 +63,11 @@ bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings
    const MeritRule rule = SearchMeritRule(setup, settings);
    if (values)
       values->assign(MeritValues(rule), 0.0);
+   if (IsMrgSearch(settings)) {
+      Generator g;
+      MrgAt(g, setup, a);
+      return GeneratorMerit(merit, g, rule, values ? values->data() : nullptr);
+   }
    ZZ reduced;
    return FigureOfMerit(merit, setup.lattice,
                         LatticeMultiplier(reduced, a, setup.lattice, ReducesMultipliers(setup)),
@@ -74,4 +87,9 @@ void LatticeName(ZZ& name, const HuntSetup& setup, const ZZ& a)
    // The lattice of -b is that of b with every other coordinate negated.
    if (!IsZero(setup.g) && rem(m, 4) == 1 && m - std::max(b, inverse) < name)
       name = m - std::max(b, inverse);
+}
+
+std::string ShownCandidate(const HuntSetup& setup, const HuntSettings& settings, const ZZ& a)
+{
+   return IsMrgSearch(settings) && a >= 1 ? MrgText(setup, a) : std::string();
 }
