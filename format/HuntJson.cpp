@@ -62,6 +62,11 @@ Json SettingsJson(const HuntSettings& s)
       j["min"] = Text(s.min);
       j["max"] = Text(s.max);
       j["mcg"] = s.mcg;
+      if (IsMwcSearch(s)) {
+         j["generator"] = "mwc";
+         j["mwc_base"] = Text(s.mwcBase);
+         j["mwc_lag"] = s.mwcLag;
+      }
    }
    if (s.space == HuntSpace::Sample) {
       Json seeds = Json::array();
@@ -101,6 +106,8 @@ std::string HuntJson(const HuntJsonContent& c)
       j["best"] = {{"position", Text(c.bestPosition)},
                    {"multiplier", Text(c.bestMultiplier)},
                    {"merit", c.bestMerit}};
+   if (!IsZero(c.bestPosition) && !IsZero(c.bestModulus))
+      j["best"]["modulus"] = Text(c.bestModulus);
    if (!IsZero(c.bestPosition) && !c.bestCoefficients.empty())
       j["best"]["coefficients"] = VectorsJson(c.bestCoefficients);
    // A figure over sets of coordinates keeps, in place of the values, each
@@ -118,6 +125,8 @@ std::string HuntJson(const HuntJsonContent& c)
             r.values.begin() + std::min<size_t>(c.harmonicSkip, r.values.size()), r.values.end()));
       row["multiplier"] = Text(r.multiplier);
       row["position"] = Text(r.position);
+      if (i < c.moduli.size())
+         row["modulus"] = Text(c.moduli[i]);
       if (i < c.coefficients.size())
          row["coefficients"] = VectorsJson(c.coefficients[i]);
       if (sets) {

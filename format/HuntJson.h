@@ -54,7 +54,10 @@ struct HuntJsonContent {
    // or "sample".
    std::vector<std::vector<std::vector<NTL::ZZ>>> coefficients;
    std::vector<std::vector<NTL::ZZ>> bestCoefficients;
-   long harmonicSkip = 0;   // values left out of the harmonic score (TableRowLine)
+   long harmonicSkip = 0;
+   // An MWC search's: each row's modulus a b^r - 1, and the best's.
+   std::vector<NTL::ZZ> moduli;
+   NTL::ZZ bestModulus;   // values left out of the harmonic score (TableRowLine)
 };
 
 // The file's text, newline-terminated.

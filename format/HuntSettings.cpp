@@ -149,7 +149,8 @@ bool operator==(const HuntSettings& a, const HuntSettings& b)
           a.geometric == b.geometric && a.norm == b.norm && a.record == b.record &&
           a.logStep == b.logStep && a.top == b.top && a.above == b.above &&
           a.perLattice == b.perLattice && a.patterns == b.patterns && a.moduli == b.moduli &&
-          a.coefficientBits == b.coefficientBits && a.fast == b.fast;
+          a.coefficientBits == b.coefficientBits && a.fast == b.fast && a.mwcBase == b.mwcBase &&
+          a.mwcLag == b.mwcLag;
 }
 
 const char* PositionName(const HuntSettings& s)
@@ -184,6 +185,8 @@ std::string SettingsLine(const HuntSettings& s)
               "\tmin\t" + Text(s.min) + "\tmax\t" + Text(s.max);
       if (s.mcg)
          line += "\tgenerator\tmcg";
+      if (IsMwcSearch(s))
+         line += "\tgenerator\tmwc\t" + Text(s.mwcBase) + "\t" + Text(s.mwcLag);
       if (s.space == HuntSpace::Sample)
          for (size_t i = 0; i < s.seeds.size(); i++)
             line += (i ? "," : "\tseed\t") + Text(s.seeds[i]);
@@ -241,6 +244,14 @@ bool ParseSettingsLine(HuntSettings& s, const std::vector<std::string>& f)
    if (i + 1 < f.size() && f[i] == "generator" && f[i + 1] == "mcg") {
       s.mcg = true;
       i += 2;
+   }
+   else if (i + 3 < f.size() && f[i] == "generator" && f[i + 1] == "mwc") {
+      ZZ lag;
+      if (!ParseStrictInteger(s.mwcBase, f[i + 2]) || s.mwcBase < 2 ||
+          !ParseStrictInteger(lag, f[i + 3]) || lag < 1 || lag > 1000000)
+         return false;
+      s.mwcLag = conv<long>(lag);
+      i += 4;
    }
    if (s.space == HuntSpace::Sample) {
       if (i + 1 >= f.size() || f[i] != "seed")

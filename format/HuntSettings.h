@@ -2,7 +2,8 @@
 // them, written and read in one place.
 //
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
-//            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
+//            [space range|sample min <A> max <B> [generator mcg|generator mwc <b> <r>]
+//             [seed <S>[,<S>...]]]
 //            | generator mrg <P1> <M1> [<P2> <M2>] [bits <B>] [fast]
 //              space box|sample [seed <S>[,<S>...]]
 //            [figure projections <T1>,...,<TD>|[figure geometric] [figure lag <L>]]
@@ -56,6 +57,10 @@ struct HuntSettings {
    std::vector<NTL::ZZ> moduli;
    long coefficientBits = 0;
    bool fast = false;
+   // A multiply-with-carry search: the multipliers of the range, of base
+   // mwcBase (a power of two) and lag mwcLag >= 1.
+   NTL::ZZ mwcBase;
+   long mwcLag = 0;
    // Sample: a run's one seed; a merge's in increasing order, draws 1 .. n of
    // the i-th at positions (i-1) n + 1 .. i n.
    std::vector<NTL::ZZ> seeds;
@@ -86,6 +91,11 @@ bool operator==(const HuntSettings& a, const HuntSettings& b);
 inline bool IsMrgSearch(const HuntSettings& s)
 {
    return !s.patterns.empty();
+}
+
+inline bool IsMwcSearch(const HuntSettings& s)
+{
+   return s.mwcLag > 0;
 }
 
 // What a position of the space is called in messages: "exponent" or "position".

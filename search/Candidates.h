@@ -49,6 +49,7 @@ struct CandidateSource {
    // normalizes it, and the scan judges it by GeneratorMerit.  Without
    // general, a candidate is the multiplier of the lattice of m.
    bool general = false;
+   bool normPerCandidate = false;   // each candidate has a table of its own
    virtual void GeneratorOf(Generator&, const NormTable*& norm, const NTL::ZZ&) const
    {
       norm = nullptr;

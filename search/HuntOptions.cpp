@@ -49,6 +49,8 @@ constexpr HuntEntries Entries()
              "modulus 2^k: multiplicative generators, a = 5 mod 8, on the lattice of 2^(k-2)"};
    t[Mrg] = {"mrg", 0, nullptr, nullptr,
              "search MRGs: the arguments are REPORT PATTERN M [PATTERN M] (see the man page)"};
+   t[Mwc] = {"mwc", 0, nullptr, nullptr,
+             "search multiply-with-carry multipliers of a range: REPORT BASE LAG (the man page)"};
    t[CoefficientBits] = {"coefficient-bits", 0, "B", nullptr,
                          "--mrg: the coefficients +, - and * below 2^B in magnitude"};
    t[Fast] = {"fast", 0, nullptr, nullptr,
@@ -139,6 +141,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
       return true;
    case Mrg:
       o.mrg = true;
+      return true;
+   case Mwc:
+      o.mwc = true;
       return true;
    case Fast:
       o.fast = true;
@@ -252,16 +257,36 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &o.given))
       return false;
    // What does not apply is refused rather than ignored.
-   const HuntOption notForMerge[] = {
-      Jobs, Resume,          Checkpoint, MinMultiplier, MaxMultiplier, Bits, Mcg,
-      Mrg,  CoefficientBits, Fast,       PeriodPrimes,  Sample,        Seed};
+   const HuntOption notForMerge[] = {Jobs, Resume,       Checkpoint, MinMultiplier, MaxMultiplier,
+                                     Bits, Mcg,          Mrg,        Mwc,           CoefficientBits,
+                                     Fast, PeriodPrimes, Sample,     Seed};
    const HuntOption fromShards[] = {Projections, Lag, Geometric, Norm,      Record,
                                     LogStep,     Top, Above,     PerLattice};
-   const HuntOption notForResume[] = {
-      First,         Last,      Dims,  Exact,           Norm,  MinMultiplier,
-      MaxMultiplier, Bits,      Mcg,   Sample,          Seed,  Record,
-      LogStep,       Top,       Above, PerLattice,      Merge, Projections,
-      Lag,           Geometric, Mrg,   CoefficientBits, Fast,  PeriodPrimes};
+   const HuntOption notForResume[] = {First,
+                                      Last,
+                                      Dims,
+                                      Exact,
+                                      Norm,
+                                      MinMultiplier,
+                                      MaxMultiplier,
+                                      Bits,
+                                      Mcg,
+                                      Sample,
+                                      Seed,
+                                      Record,
+                                      LogStep,
+                                      Top,
+                                      Above,
+                                      PerLattice,
+                                      Merge,
+                                      Projections,
+                                      Lag,
+                                      Geometric,
+                                      Mrg,
+                                      CoefficientBits,
+                                      Fast,
+                                      PeriodPrimes,
+                                      Mwc};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
@@ -292,6 +317,16 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --mrg";
          return false;
       }
+   for (HuntOption k : {Mrg, Mcg, Lag, PerLattice})
+      if (o.mwc && o.given[k]) {
+         error = std::string("--") + HuntOptionTable[k].name + " does not apply to --mwc";
+         return false;
+      }
+   if (o.mwc && !RangeGiven(o)) {
+      error = "--mwc needs a range of multipliers: --bits N or --min-multiplier and "
+              "--max-multiplier";
+      return false;
+   }
    for (HuntOption k : {CoefficientBits, Fast, PeriodPrimes})
       if (!o.mrg && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " applies only to --mrg";
@@ -351,6 +386,10 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
       s.moduli = o.moduli;
       s.coefficientBits = o.coefficientBits;
       s.fast = o.fast;
+   }
+   if (o.mwc) {
+      s.mwcBase = o.mwcBase;
+      s.mwcLag = o.mwcLag;
    }
    if (s.space != HuntSpace::Exponents && !o.mrg) {
       s.min = o.bits ? power2_ZZ(o.bits - 1) : o.given[MinMultiplier] ? o.minMultiplier : ZZ(1);

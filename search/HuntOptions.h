@@ -34,6 +34,7 @@ enum HuntOption {
    Bits,
    Mcg,
    Mrg,
+   Mwc,
    CoefficientBits,
    Fast,
    PeriodPrimes,
@@ -66,9 +67,12 @@ struct HuntOptions {
    bool exact = false;   // merits from the true shortest vectors
    NormKind norm = NormKind::Standard;
    NTL::ZZ minMultiplier, maxMultiplier;
-   long bits = 0;                       // the multipliers of this many bits
-   bool mcg = false;                    // 2^k: multiplicative generators
-   bool mrg = false;                    // MRGs: the positional arguments are patterns and moduli
+   long bits = 0;      // the multipliers of this many bits
+   bool mcg = false;   // 2^k: multiplicative generators
+   bool mrg = false;   // MRGs: the positional arguments are patterns and moduli
+   bool mwc = false;   // MWCs: the positional arguments are the base and lag
+   NTL::ZZ mwcBase;
+   long mwcLag = 0;
    long coefficientBits = 0;            // each coefficient below 2^B in magnitude
    bool fast = false;                   // |a| (m mod |a|) < m
    NTL::Vec<NTL::ZZ> periodPrimes;      // primes of m-1 and r given for the test of full period

@@ -4,6 +4,7 @@
 #include "run/Fatal.h"
 #include "run/Text.h"
 #include "search/MrgSearch.h"
+#include "search/MwcSearch.h"
 #include "search/PrimitiveRoot.h"
 
 #include <cmath>
@@ -103,6 +104,8 @@ bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSe
 {
    if (IsMrgSearch(settings))
       return PrepareMrgHunt(s, m, factors, settings, error);
+   if (IsMwcSearch(settings))
+      return PrepareMwcHunt(s, m, factors, settings, error);
    s.m = m;
    s.factors = factors;
    // 2 is taken as the prime it is, too small for a search.

@@ -29,6 +29,7 @@ struct HuntSetup {
    // primes for the test of full period.
    MrgSpace mrg;
    std::vector<PeriodPrimes> periods;
+   long mwcLag = 0;   // an MWC search's r, of base m; lattice is then the reference modulus
 };
 
 // Whether multipliers may exceed the lattice's modulus, which is then smaller

@@ -72,6 +72,7 @@ struct TableRule {
    bool repeats = false;                          // a multiplier can come twice (a sample's draws)
    const HuntSetup* lattices = nullptr;           // one row per lattice; must outlive the table
    double start = 0;                              // the record's: only rows above it are kept
+   bool mwc = false;                              // shown: an MWC's modulus, not coefficients
    const HuntSetup* shown = nullptr;              // an MRG search's, whose rows show their
                                                   // coefficients in a last column
 };

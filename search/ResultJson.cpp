@@ -25,6 +25,13 @@ HuntJsonContent ResultJsonContent(const HuntSetup& setup, const HuntSettings& se
          MrgVectors(c.coefficients.back(), setup.mrg, row.multiplier);
       }
    }
+   if (IsMwcSearch(settings)) {
+      const NTL::ZZ br = power(setup.m, setup.mwcLag);
+      if (!IsZero(best.position))
+         c.bestModulus = best.multiplier * br - 1;
+      for (const ResultRow& row : c.rows)
+         c.moduli.push_back(row.multiplier * br - 1);
+   }
    if (settings.perLattice)
       for (const ResultRow& row : c.rows) {
          c.lattices.emplace_back();

@@ -172,7 +172,7 @@ bool GeneralMerit(double& merit, const CandidateSource& source, const ZZ& identi
    source.GeneratorOf(g, rule.norm, identity);
    if (!squares)
       return GeneratorMerit(merit, g, rule, values);
-   if (rule.norm != last) {
+   if (rule.norm != last || source.normPerCandidate) {
       *squares = SquareBounds();
       last = rule.norm;
    }

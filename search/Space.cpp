@@ -4,6 +4,7 @@
 #include "search/Exponents.h"
 #include "search/MrgSearch.h"
 #include "search/Multipliers.h"
+#include "search/MwcSearch.h"
 
 #include <algorithm>
 
@@ -25,6 +26,11 @@ std::unique_ptr<CandidateSource> MakeSource(const HuntSetup& setup, const HuntSe
       PrepareMrgSource(*source, setup, settings);
       return source;
    }
+   if (IsMwcSearch(settings)) {
+      auto source = std::make_unique<MwcSource>();
+      PrepareMwcSource(*source, setup, settings);
+      return source;
+   }
    auto source = std::make_unique<RangeSource>();
    PrepareRangeSource(*source, setup, settings);
    return source;
@@ -39,7 +45,9 @@ bool CandidateAt(ZZ& a, const HuntSetup& setup, const HuntSettings& settings, co
       return GCD(position, setup.m - 1) == 1;
    }
    a = RangeMultiplier(setup, settings, position);
-   return IsMrgSearch(settings) ? MrgAdmissible(setup, a) : RangeAdmissible(setup, a);
+   return IsMrgSearch(settings)   ? MrgAdmissible(setup, a)
+          : IsMwcSearch(settings) ? MwcAdmissible(setup, a)
+                                  : RangeAdmissible(setup, a);
 }
 
 MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings)
@@ -68,6 +76,14 @@ bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings
       MrgAt(g, setup, a);
       return GeneratorMerit(merit, g, rule, values ? values->data() : nullptr);
    }
+   if (IsMwcSearch(settings)) {
+      Generator g;
+      NormTable norm;
+      MwcAt(g, norm, setup, a);
+      MeritRule own = rule;
+      own.norm = &norm;
+      return GeneratorMerit(merit, g, own, values ? values->data() : nullptr);
+   }
    ZZ reduced;
    return FigureOfMerit(merit, setup.lattice,
                         LatticeMultiplier(reduced, a, setup.lattice, ReducesMultipliers(setup)),
@@ -91,5 +107,9 @@ void LatticeName(ZZ& name, const HuntSetup& setup, const ZZ& a)
 
 std::string ShownCandidate(const HuntSetup& setup, const HuntSettings& settings, const ZZ& a)
 {
-   return IsMrgSearch(settings) && a >= 1 ? MrgText(setup, a) : std::string();
+   if (a < 1)
+      return std::string();
+   return IsMrgSearch(settings)   ? MrgText(setup, a)
+          : IsMwcSearch(settings) ? MwcText(setup, a)
+                                  : std::string();
 }

@@ -29,6 +29,8 @@ using namespace NTL;
 namespace {
 
 const char* const Usage = "gridhunt <output-file-name> <modul> <prime factors of modul-1>";
+const char* const MwcUsage = "gridhunt --mwc [options] (--bits N | --min-multiplier A "
+                             "--max-multiplier B) <output-file-name> <base> <lag>";
 const char* const MrgUsage =
    "gridhunt --mrg [options] <output-file-name> <pattern> <modul> [<pattern> <modul>]";
 
@@ -45,6 +47,7 @@ void help()
    ConsoleLine("gridhunt [options] (--bits N | --min-multiplier A --max-multiplier B) "
                "<output-file-name> <modul> [<prime factors of modul-1>]");
    ConsoleLine(MrgUsage);
+   ConsoleLine(MwcUsage);
    ConsoleLine("gridhunt [-j N] [--table FILE] --resume <report>");
    ConsoleLine("");
    ConsoleLine("Searches the multipliers g^e mod m, g the smallest primitive root of the prime m");
@@ -64,6 +67,9 @@ void help()
    ConsoleLine("    LO..HI; L = m, or 2^B with --coefficient-bits B. The figure of merit starts");
    ConsoleLine("    above the order k. The box of vectors is searched in order (--first, --last)");
    ConsoleLine("    or sampled (--sample); the table shows each candidate's coefficients.");
+   ConsoleLine("  --mwc: multiply-with-carry x(n) = (a x(n-r) + c(n-1)) mod b, b a power of two,");
+   ConsoleLine("    a of the range, on the lattice of (a b^r - 1, b^-1), admissible when");
+   ConsoleLine("    a b^r - 1 and (a b^r - 2)/2 are prime; each normalized by its own modulus.");
    ConsoleLine("");
    ConsoleLine("By default a merit is taken from LLL estimates, which can only be too high, and");
    ConsoleLine("a search keeps the candidates they overstate; the merits to publish are those");
@@ -173,6 +179,26 @@ int main(int argc, char* argv[])
       }
       if (!SettleHunt(job.settings, job.setup, options, options.moduli[0], options.periodPrimes,
                       error))
+         Fatal(error);
+      CheckTableFile(options, args[0]);
+      job.table = options.table ? options.table : "";
+      job.json = options.json ? options.json : "";
+      if (!CheckNewReport(args[0], error, job.jobs, job.table))
+         Fatal(error);
+      job.report = args[0];
+      RunHunt(job);
+      return 0;
+   }
+   if (options.mwc) {
+      // REPORT BASE LAG.
+      if (args.size() != 3)
+         UsageFailure(MwcUsage);
+      options.mwcBase = NumberArgument("base", args[1]);
+      ZZ lag = NumberArgument("lag", args[2]);
+      if (lag < 1 || lag > 1000000)
+         Fatal("the lag " + Text(lag) + " is outside 1..1000000");
+      options.mwcLag = conv<long>(lag);
+      if (!SettleHunt(job.settings, job.setup, options, options.mwcBase, Vec<ZZ>(), error))
          Fatal(error);
       CheckTableFile(options, args[0]);
       job.table = options.table ? options.table : "";

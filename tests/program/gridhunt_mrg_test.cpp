@@ -1,4 +1,4 @@
-// gridhunt --mrg as a program: what its report, table and JSON show of each
+// gridhunt --mrg and --mwc as programs: what its report, table and JSON show of each
 // candidate, checked against gridmeter's merit of the coefficients shown; a
 // resumed run that ends in the report of one run; shards by seed merged;
 // and the refusals of what does not apply.
@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -174,4 +175,55 @@ TEST(GridhuntMrg, RefusesWhatDoesNotApply)
       EXPECT_TRUE(run.err.rfind("gridhunt: ", 0) == 0 || run.err.rfind("gridhunt --mrg", 0) == 0)
          << run.err;
    }
+}
+
+// A short form of the README's MWC search of base 2^32 and lag 1 by G_8:
+// its best, with the modulus it shows, has gridmeter's G_8, and four threads
+// give the run of one.
+TEST(GridhuntMwc, RangeByGeometricMeanIsGridmeters)
+{
+   const std::string dir = MakeTempDir();
+   auto args = [&](const std::string& jobs, const std::string& report) {
+      return std::vector<std::string>{"-j",          jobs,
+                                      "--mwc",       "--exact",
+                                      "--geometric", "--dims",
+                                      "8",           "--min-multiplier",
+                                      "4294000000",  "--max-multiplier",
+                                      "4294019999",  "--table",
+                                      "t.txt",       "--top",
+                                      "3",           "--json",
+                                      "w.json",      report,
+                                      "4294967296",  "1"};
+   };
+   ProgramRun one = Hunt(dir, args("1", "one.txt"));
+   ASSERT_EQ(one.status, 0) << one.err;
+   ProgramRun four = Hunt(dir, args("4", "four.txt"));
+   ASSERT_EQ(four.status, 0) << four.err;
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/one.txt")),
+             ComparableHuntReport(ReadFile(dir + "/four.txt")));
+   const std::vector<std::string> summary = Fields(Lines(ReadFile(dir + "/one.txt")).back());
+   ASSERT_EQ(summary.size(), 6u);
+   const std::string a = summary[3];
+   NTL::ZZ m = NTL::conv<NTL::ZZ>(a.c_str()) * NTL::power2_ZZ(32) - 1;
+   std::ostringstream text;
+   text << "[" << m << "]";
+   EXPECT_EQ(summary[5], text.str());
+   ProgramRun meter = Meter(
+      dir, {"--mwc", "--exact", "--merits", "--geometric", "m.txt", "8", a, "4294967296", "1"});
+   ASSERT_EQ(meter.status, 0) << meter.err;
+   std::string g8;
+   for (const std::string& line : Lines(meter.out))
+      if (line.rfind("G_8\t", 0) == 0)
+         g8 = Fields(line)[1];
+   EXPECT_NEAR(std::stod(g8), std::stod(summary[4]), 5e-6);
+   const std::vector<std::string> rows = Lines(ReadFile(dir + "/t.txt"));
+   EXPECT_EQ(Fields(rows[0]).back(), "modulus");
+   EXPECT_EQ(Fields(rows[1])[2], a);
+   EXPECT_NEAR(std::stod(Fields(rows[1])[0]), std::stod(g8), 1e-14);
+   std::ifstream in(dir + "/w.json");
+   const nlohmann::json j = nlohmann::json::parse(in);
+   std::ostringstream decimal;
+   decimal << m;
+   EXPECT_EQ(j["rows"][0]["modulus"], decimal.str());
+   EXPECT_EQ(j["settings"]["generator"], "mwc");
 }

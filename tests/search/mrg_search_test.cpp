@@ -5,6 +5,7 @@
 #include "tests/support/Support.h"
 
 #include "lattice/merit/Profile.h"
+#include "lattice/merit/Projections.h"
 #include "search/HuntSetup.h"
 #include "search/MrgSearch.h"
 #include "search/MrgSpace.h"
@@ -296,4 +297,76 @@ TEST(MrgScan, RecordHasFullPeriod)
    EXPECT_LT(full, 200 * 200 / 4);
    EXPECT_EQ(run.lines.back().position, at);
    EXPECT_EQ(run.lines.back().merit, best);
+}
+
+// MWC multipliers of base 2^32 and lags 1 and 2, by the minimum and by G_T,
+// estimated and exact: the abandoning scan on one and four threads against
+// the scan in full, and the record against every multiplier's merit from
+// its own Hermite table and the profile of MwcGenerator's generator, among
+// those whose a b^r - 1 and (a b^r - 2)/2 are prime.
+TEST(MwcScan, AbandoningMatchesEveryCandidateInFull)
+{
+   const struct {
+      long lag;
+      const char* min;
+      long count;
+      bool exact, geometric, sample;
+   } cases[] = {
+      {1, "4000000000", 3000, true, true, false},
+      {1, "3000000000", 2000, false, false, true},
+      {2, "2000000000", 2000, true, false, false},
+   };
+   for (const auto& c : cases) {
+      HuntSettings s;
+      s.mwcBase = power2_ZZ(32);
+      s.mwcLag = c.lag;
+      s.space = c.sample ? HuntSpace::Sample : HuntSpace::Range;
+      s.seeds = {ZZ(9)};
+      s.min = conv<ZZ>(c.min);
+      s.max = s.min + c.count - 1;
+      s.exact = c.exact;
+      s.geometric = c.geometric;
+      s.dims = 8;
+      s.top = 6;
+      HuntSetup setup;
+      std::string why;
+      ASSERT_TRUE(PrepareHunt(setup, s.mwcBase, Vec<ZZ>(), s, why)) << why;
+      s.first = 1;
+      s.last = c.count;
+      const MrgRun full = Scan(setup, s, 1, false);
+      ASSERT_FALSE(full.lines.empty());
+      for (long jobs : {1, 4}) {
+         const MrgRun run = Scan(setup, s, jobs, true);
+         EXPECT_EQ(run.lines, full.lines) << c.min << " jobs " << jobs;
+         ASSERT_EQ(run.rows.size(), full.rows.size());
+         for (size_t i = 0; i < run.rows.size(); i++)
+            EXPECT_EQ(run.rows[i].multiplier, full.rows[i].multiplier);
+      }
+      if (c.sample)
+         continue;
+      double best = 0;
+      ZZ at;
+      for (ZZ a = s.min; a <= s.max; a++) {
+         const ZZ m = a * power(s.mwcBase, c.lag) - 1;
+         if (!ProbPrime(m) || !ProbPrime((m - 1) / 2))
+            continue;
+         Generator g;
+         ASSERT_TRUE(MwcGenerator(g, a, s.mwcBase, c.lag, why));
+         NormTable norm;
+         HuntNormTable(norm, m, NormKind::Standard, 8);
+         std::vector<DimensionValue> profile;
+         ASSERT_TRUE(GeneratorProfile(profile, g, 8, norm, c.exact));
+         std::vector<double> values;
+         for (const DimensionValue& v : profile)
+            values.push_back(v.value);
+         const double merit =
+            c.geometric ? GeometricScore(values) : *std::min_element(values.begin(), values.end());
+         if (merit > best * (1 + 1e-12)) {
+            best = merit;
+            at = a;
+         }
+      }
+      EXPECT_EQ(full.lines.back().multiplier, at);
+      EXPECT_NEAR(full.lines.back().merit, best, 1e-13 * best);
+   }
 }
