@@ -124,6 +124,7 @@ void RunHunt(HuntJob& job)
                               PositionName(settings) + " " + Text(c.through) +
                               "; continue with: gridhunt" +
                               (job.jobs > 1 ? " -j " + Text(job.jobs) : "") +
+                              (setup.periodFirst ? " --period-first" : "") +
                               (keepTable ? " --table " + ShellWord(job.table) : "") +
                               (job.json.empty() ? "" : " --json " + ShellWord(job.json)) +
                               " --resume " + ShellWord(job.report));

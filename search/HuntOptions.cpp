@@ -57,6 +57,9 @@ constexpr HuntEntries Entries()
               "--mrg: only coefficients with |a| (m mod |a|) < m (approximate factoring)"};
    t[PeriodPrimes] = {"period-primes", 0, "P1,...", nullptr,
                       "--mrg: primes of m-1 and of (m^k-1)/(m-1) for the test of full period"};
+   t[PeriodFirst] = {"period-first", 0, nullptr, nullptr,
+                     "--mrg: test full period before the merit, not after (faster when few "
+                     "candidates have it; the same output)"};
    t[Sample] = {"sample", 0, "N", nullptr,
                 "N multipliers (or --mrg vectors) drawn uniformly from the range"};
    t[Seed] = {"seed", 0, "S", "1", "the seed of the draws, 0 .. 2^64-1"};
@@ -147,6 +150,9 @@ bool Take(void* target, int option, const char* value, std::string& error)
       return true;
    case Fast:
       o.fast = true;
+      return true;
+   case PeriodFirst:
+      o.periodFirst = true;
       return true;
    case CoefficientBits:
       if (!Whole(x, error, option, value, 1, 4096))
@@ -257,9 +263,9 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &o.given))
       return false;
    // What does not apply is refused rather than ignored.
-   const HuntOption notForMerge[] = {Jobs, Resume,       Checkpoint, MinMultiplier, MaxMultiplier,
-                                     Bits, Mcg,          Mrg,        Mwc,           CoefficientBits,
-                                     Fast, PeriodPrimes, Sample,     Seed};
+   const HuntOption notForMerge[] = {
+      Jobs, Resume,          Checkpoint, MinMultiplier, MaxMultiplier, Bits,   Mcg, Mrg,
+      Mwc,  CoefficientBits, Fast,       PeriodPrimes,  PeriodFirst,   Sample, Seed};
    const HuntOption fromShards[] = {Projections, Lag, Geometric, Norm,      Record,
                                     LogStep,     Top, Above,     PerLattice};
    const HuntOption notForResume[] = {First,
@@ -327,8 +333,8 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
               "--max-multiplier";
       return false;
    }
-   for (HuntOption k : {CoefficientBits, Fast, PeriodPrimes})
-      if (!o.mrg && o.given[k]) {
+   for (HuntOption k : {CoefficientBits, Fast, PeriodPrimes, PeriodFirst})
+      if (!o.mrg && !(k == PeriodFirst && o.resume) && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " applies only to --mrg";
          return false;
       }

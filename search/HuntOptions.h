@@ -38,6 +38,7 @@ enum HuntOption {
    CoefficientBits,
    Fast,
    PeriodPrimes,
+   PeriodFirst,
    Sample,
    Seed,
    Record,
@@ -75,6 +76,7 @@ struct HuntOptions {
    long mwcLag = 0;
    long coefficientBits = 0;            // each coefficient below 2^B in magnitude
    bool fast = false;                   // |a| (m mod |a|) < m
+   bool periodFirst = false;            // the test of full period before the merit
    NTL::Vec<NTL::ZZ> periodPrimes;      // primes of m-1 and r given for the test of full period
    std::vector<std::string> patterns;   // --mrg's, with their moduli
    std::vector<NTL::ZZ> moduli;

@@ -29,7 +29,12 @@ struct HuntSetup {
    // primes for the test of full period.
    MrgSpace mrg;
    std::vector<PeriodPrimes> periods;
-   long mwcLag = 0;   // an MWC search's r, of base m; lattice is then the reference modulus
+   long mwcLag = 0;
+   // An MRG search asks every candidate whether it has full period before
+   // judging it (--period-first): the same output, faster where few
+   // candidates have it and the test costs less than a merit.
+   bool periodFirst =
+      false;   // an MWC search's r, of base m; lattice is then the reference modulus
 };
 
 // Whether multipliers may exceed the lattice's modulus, which is then smaller

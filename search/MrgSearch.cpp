@@ -99,9 +99,27 @@ bool MrgAdmissible(const HuntSetup& setup, const ZZ& n)
    return true;
 }
 
+// With periodFirst, the stretch keeps only the candidates of full period.
+// The output is the same: a candidate without it never enters the record or
+// the table, and the bounds come from those that do.
+void MrgSource::Stretch(CandidateList& list, const ZZ& start, long length) const
+{
+   RangeSource::Stretch(list, start, length);
+   if (!setup->periodFirst)
+      return;
+   long kept = 0;
+   for (long i = 0; i < list.count; i++)
+      if (MrgAdmissible(*setup, list.multiplier[i])) {
+         std::swap(list.offset[kept], list.offset[i]);
+         std::swap(list.multiplier[kept], list.multiplier[i]);
+         kept++;
+      }
+   list.count = kept;
+}
+
 bool MrgSource::Admissible(const ZZ& n) const
 {
-   return MrgAdmissible(*setup, n);
+   return setup->periodFirst || MrgAdmissible(*setup, n);
 }
 
 std::string MrgText(const HuntSetup& setup, const ZZ& n)

@@ -23,6 +23,7 @@ bool PrepareMrgHunt(HuntSetup& setup, const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>&
                     const HuntSettings& settings, std::string& error);
 
 struct MrgSource : RangeSource {
+   void Stretch(CandidateList& list, const NTL::ZZ& start, long length) const override;
    void GeneratorOf(Generator& g, const NormTable*& norm, const NTL::ZZ& n) const override;
    bool Admissible(const NTL::ZZ& n) const override;
 };

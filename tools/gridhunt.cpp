@@ -149,6 +149,7 @@ int main(int argc, char* argv[])
       if (!ReadResumePoint(job.point, job.report, job.jobs, error))
          Fatal(error);
       job.setup = job.point.setup;
+      job.setup.periodFirst = options.periodFirst;
       job.settings = job.point.settings;
       if (HasTable(job.settings) && !options.table)
          Fatal("the report keeps a table of results: give --table FILE");
@@ -180,6 +181,7 @@ int main(int argc, char* argv[])
       if (!SettleHunt(job.settings, job.setup, options, options.moduli[0], options.periodPrimes,
                       error))
          Fatal(error);
+      job.setup.periodFirst = options.periodFirst;
       CheckTableFile(options, args[0]);
       job.table = options.table ? options.table : "";
       job.json = options.json ? options.json : "";

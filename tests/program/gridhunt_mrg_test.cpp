@@ -62,7 +62,8 @@ std::string MeterMerit(const std::string& dir, const std::string& shown,
 
 // A short form of the README's search among pairs of MRG32k3a's shape: its
 // best, as the report, the table and the JSON show it, has gridmeter's
-// merit, and every run on four threads is the run on one.
+// merit, and the runs on four threads and with --period-first are the run on
+// one.
 TEST(GridhuntMrg, CombinedSampleShowsItsCoefficients)
 {
    const std::string dir = MakeTempDir();
@@ -83,6 +84,14 @@ TEST(GridhuntMrg, CombinedSampleShowsItsCoefficients)
    ASSERT_EQ(four.status, 0) << four.err;
    EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/one.txt")),
              ComparableHuntReport(ReadFile(dir + "/four.txt")));
+   EXPECT_EQ(ReadFile(dir + "/table.txt"), table);
+   // Full period tested first: the same search.
+   std::vector<std::string> first = args("3", "first.txt");
+   first.insert(first.begin(), "--period-first");
+   ProgramRun early = Hunt(dir, first);
+   ASSERT_EQ(early.status, 0) << early.err;
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/one.txt")),
+             ComparableHuntReport(ReadFile(dir + "/first.txt")));
    EXPECT_EQ(ReadFile(dir + "/table.txt"), table);
 
    const std::vector<std::string> report = Lines(ReadFile(dir + "/one.txt"));
@@ -138,7 +147,8 @@ TEST(GridhuntMrg, ResumesAndMerges)
    }
    ASSERT_EQ(improvements, 3);
    std::ofstream(dir + "/cut.txt") << cut;
-   ProgramRun resumed = Hunt(dir, {"-j", "3", "--table", "t1.txt", "--resume", "cut.txt"});
+   ProgramRun resumed =
+      Hunt(dir, {"-j", "3", "--period-first", "--table", "t1.txt", "--resume", "cut.txt"});
    ASSERT_EQ(resumed.status, 0) << resumed.err;
    EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/cut.txt")), ComparableHuntReport(wholeText));
    EXPECT_EQ(ReadFile(dir + "/t1.txt"), wholeTable);

@@ -178,8 +178,9 @@ MrgRun Scan(const HuntSetup& setup, const HuntSettings& s, long jobs, bool aband
 
 // Boxes and samples, one MRG and a combination, by the minimum, G_T and
 // over sets, estimated and exact: the abandoning scan on one and four
-// threads logs and keeps what the scan in full does, and every merit is the
-// one gridmeter's profile of MrgGenerator's generator gives.
+// threads, with full period tested first or last, logs and keeps what the
+// scan in full does, and every merit is the one gridmeter's profile of
+// MrgGenerator's generator gives.
 TEST(MrgScan, AbandoningMatchesEveryCandidateInFull)
 {
    const ZZ m1(1000003), m2(999983);
@@ -227,6 +228,12 @@ TEST(MrgScan, AbandoningMatchesEveryCandidateInFull)
             EXPECT_EQ(run.rows[i].values, full.rows[i].values);
          }
       }
+      // Full period tested before the merit: the same scan.
+      HuntSetup first = setup;
+      first.periodFirst = true;
+      const MrgRun early = Scan(first, s, 4, true);
+      EXPECT_EQ(early.lines, full.lines);
+      EXPECT_EQ(early.rows.size(), full.rows.size());
       if (c.geometric || c.sets)
          continue;
       // The record's merit from the profile of MrgGenerator's generator.
