@@ -76,7 +76,9 @@ void RunHunt(HuntJob& job)
 
    LiveProgress live;
    if (settings.space != HuntSpace::Exponents)
-      live.unit = settings.space == HuntSpace::Range ? "multipliers" : "draws";
+      live.unit = settings.space == HuntSpace::Sample ? "draws"
+                  : IsMrgSearch(settings)             ? "vectors"
+                                                      : "multipliers";
    StartLiveProgress(live, plan.last - plan.first + 1);
    // With a log step, an improvement that stays below the next multiple of
    // the step waits: the best is logged last if no later one was.

@@ -58,6 +58,11 @@ void PrepareMwcSource(MwcSource& source, const HuntSetup& setup, const HuntSetti
 
 void MwcAt(Generator& g, NormTable& norm, const HuntSetup& setup, const ZZ& a)
 {
+   // g may hold a generator of another kind, whose order and coefficients
+   // MwcGenerator leaves as they are.
+   g.order = 1;
+   g.components.clear();
+   g.coefficients.clear();
    std::string why;
    MwcGenerator(g, a, setup.m, setup.mwcLag, why);
    // log(m_0) - log(m), exact enough for moduli of a range: each factor

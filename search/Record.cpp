@@ -25,9 +25,10 @@ TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings)
    // of its row's f_t.
    if (!settings.projections.empty())
       rule.projections = &setup.projections;
-   // An MWC's candidates are normalized each by its own modulus: no
-   // exact form of ties spans them.
-   else if (!settings.geometric && !IsMwcSearch(settings))
+   // The exact form of ties takes the lattice of order 1 and modulus m:
+   // an MRG's determinant is m^min(k,t), and an MWC's candidates are
+   // normalized each by its own modulus, so their doubles decide.
+   else if (!settings.geometric && !IsMwcSearch(settings) && !IsMrgSearch(settings))
       StartMeritTies(rule.ties, setup.lattice, setup.norm, settings.dims);
    rule.repeats = settings.space == HuntSpace::Sample;
    if (settings.perLattice)

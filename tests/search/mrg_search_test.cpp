@@ -323,6 +323,21 @@ TEST(MwcScan, AbandoningMatchesEveryCandidateInFull)
       {1, "3000000000", 2000, false, false, true},
       {2, "2000000000", 2000, true, false, false},
    };
+   // This thread judges an MRG of order 3 first, as a thread of one search
+   // never would: its generator and series must not carry over.
+   {
+      HuntSettings s;
+      s.patterns = {"+,0,-"};
+      s.moduli = {ZZ(1000003)};
+      s.exact = true;
+      s.space = HuntSpace::Range;
+      HuntSetup setup;
+      std::string why;
+      ASSERT_TRUE(PrepareHunt(setup, s.moduli[0], Vec<ZZ>(), s, why)) << why;
+      s.first = 1;
+      s.last = 300;
+      EXPECT_FALSE(Scan(setup, s, 1, true).lines.empty());
+   }
    for (const auto& c : cases) {
       HuntSettings s;
       s.mwcBase = power2_ZZ(32);
