@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 using namespace NTL;
@@ -146,4 +147,22 @@ TEST(GeneratorMerit, OverSetsIsFigureOverSets)
                EXPECT_LE(abandoned, bound);
          }
       }
+}
+
+// The exact series of an order above 1 builds the rows c(j, .) of the state
+// as its dimensions reach them: those of StateCoefficients.
+TEST(GeneratorMerit, SeriesStateGrowsAsStateCoefficients)
+{
+   for (const Generator& g : Cases()) {
+      if (g.order == 1)
+         continue;
+      NormTable norm;
+      HuntNormTable(norm, g.modulus, NormKind::Standard, 20, g.order);
+      auto s = std::make_unique<ProfileSeries>();
+      StartProfile(*s, g, norm, true);
+      DimensionValue v;
+      for (long t = 2; t <= 20; t++)
+         ASSERT_EQ(NextDimensionValue(v, *s), ShortestVerdict::Above);
+      EXPECT_EQ(s->shortest.state, StateCoefficients(g, 20));
+   }
 }
