@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -236,4 +239,53 @@ TEST(GridhuntMwc, RangeByGeometricMeanIsGridmeters)
    decimal << m;
    EXPECT_EQ(j["rows"][0]["modulus"], decimal.str());
    EXPECT_EQ(j["settings"]["generator"], "mwc");
+}
+
+// A sample of MRGs with a table, stopped by SIGINT after each of its first
+// two checkpoints and resumed (with other threads, once testing full period
+// first), ends in the report and table of one uninterrupted run.
+TEST(GridhuntMrg, InterruptedSampleResumesToOneRun)
+{
+   const std::string dir = MakeTempDir();
+   auto args = [&](const std::string& report) {
+      return std::vector<std::string>{
+         GRIDHUNT_PATH,   "-j",     "2", "--checkpoint", "1",      "--mrg",
+         "--exact",       "--dims", "8", "--sample",     "900000", "--table",
+         report + ".tsv", "--top",  "4", report,         "+,0,-",  "2147483647"};
+   };
+   ProgramRun whole = RunProgram(args("whole.txt"), dir);
+   ASSERT_EQ(whole.status, 0) << whole.err;
+   std::vector<std::string> run = args("r.txt");
+   bool finished = false;
+   for (int round = 0; round < 2 && !finished; round++) {
+      const std::string report = dir + "/r.txt";
+      auto checkpoints = [&] {
+         long n = 0;
+         for (const std::string& line : Lines(ReadFile(report)))
+            n += line.rfind("checkpoint\t", 0) == 0;
+         return n;
+      };
+      const long before = checkpoints();
+      const int pid = StartProgram(run, dir);
+      for (int i = 0; i < 2000 && checkpoints() <= before; i++)
+         usleep(5000);
+      kill(pid, SIGINT);
+      ProgramRun stopped = WaitProgram(pid);
+      finished = stopped.status == 0;
+      EXPECT_TRUE(round > 0 || !finished) << "the search ended before the signal";
+      if (!finished) {
+         EXPECT_EQ(stopped.status, 128 + SIGINT) << stopped.err;
+         EXPECT_NE(stopped.err.find("continue with: gridhunt"), std::string::npos);
+      }
+      run = {GRIDHUNT_PATH, "-j", round ? "3" : "1", "--table", "r.txt.tsv", "--resume", "r.txt"};
+      if (round == 0)
+         run.insert(run.begin() + 1, "--period-first");
+   }
+   if (!finished) {
+      ProgramRun last = RunProgram(run, dir);
+      ASSERT_EQ(last.status, 0) << last.err;
+   }
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/r.txt")),
+             ComparableHuntReport(ReadFile(dir + "/whole.txt")));
+   EXPECT_EQ(ReadFile(dir + "/r.txt.tsv"), ReadFile(dir + "/whole.txt.tsv"));
 }
