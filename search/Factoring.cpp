@@ -7,6 +7,20 @@
 
 #include <vector>
 
+// GMP-ECM 7.0.5 leaks the residues of its curve on every call (ecm() sets
+// the curve by ell_curve_set_z and never clears it); under AddressSanitizer,
+// LeakSanitizer ignores what ecm_factor allocates.
+#if defined(__SANITIZE_ADDRESS__)
+#define GRID_IGNORE_ECM_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRID_IGNORE_ECM_LEAKS 1
+#endif
+#endif
+#ifdef GRID_IGNORE_ECM_LEAKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace NTL;
 
 namespace {
@@ -60,7 +74,13 @@ ZZ EcmCurve(const ZZ& n, double b1, unsigned long sigma)
    params->param = ECM_PARAM_SUYAMA;
    mpz_set_ui(params->sigma, sigma);
    gmp_randseed_ui(params->rng, sigma);   // unused with sigma given; fixed all the same
-   const int status = ecm_factor(f, z, b1, params);
+   int status;
+   {
+#ifdef GRID_IGNORE_ECM_LEAKS
+      __lsan::ScopedDisabler ignore;
+#endif
+      status = ecm_factor(f, z, b1, params);
+   }
    ZZ factor(0);
    if (ECM_FACTOR_FOUND_P(status) && mpz_cmp_ui(f, 1) > 0 && mpz_cmp(f, z) < 0)
       factor = FromMpz(f);
