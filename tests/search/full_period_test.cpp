@@ -324,7 +324,7 @@ TEST(IsSafeMwcModulus, KnownModuli)
    const Case cases[] = {
       {vigna, true},
       {vigna + power2_ZZ(64), false},               // the multiplier one more: m composite
-      {ZZ(4294957665) * power2_ZZ(32) - 1, true},   // Marsaglia's MWC of b = 2^32
+      {ZZ(4294957665) * power2_ZZ(32) - 1, true},   // Numerical Recipes' MWC, b = 2^32
       {ZZ(2147483647), false},                      // prime, (m-1)/2 = 3^2 7 11 31 151 331
       {ZZ(1000003), false},                         // prime, (m-1)/2 = 3 166667
       {ZZ(1000037), false},                         // prime, (m-1)/2 = 2 250009
