@@ -96,7 +96,7 @@ long CurvesBefore(long level)
 {
    long n = 0;
    for (long i = 0; i < level; i++)
-      n += ECM_Curves[i];
+      n += EcmCurves[i];
    return n;
 }
 
@@ -145,8 +145,9 @@ void FactorWithin(Vec<ZZ>& primes, ZZ& rest, const ZZ& n)
       }
       ZZ factor(0);
       while (IsZero(factor) && part.level < FactorLevels) {
-         factor = EcmCurve(part.n, ECM_B1[part.level], 7 + CurvesBefore(part.level) + part.curve);
-         if (++part.curve == ECM_Curves[part.level]) {
+         factor =
+            EcmCurve(part.n, EcmBounds[part.level], 7 + CurvesBefore(part.level) + part.curve);
+         if (++part.curve == EcmCurves[part.level]) {
             part.level++;
             part.curve = 0;
          }

@@ -6,7 +6,7 @@
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
 
-// The effort: ECM_Curves[i] curves of stage-1 bound ECM_B1[i] (stage 2 at
+// The effort: EcmCurves[i] curves of stage-1 bound EcmBounds[i] (stage 2 at
 // GMP-ECM's default bound), tried in turn on each composite left.  The
 // bounds are GMP-ECM's for factors of 15, 20 and 25 digits; the first two
 // levels run its expected number of curves, so each finds a factor of its
@@ -17,8 +17,8 @@
 // (docs/performance.md).  The curves' parameters are fixed (Suyama's sigma
 // = 7, 8, ..., one per curve), so every run splits a number the same way.
 const long FactorLevels = 3;
-const double ECM_B1[FactorLevels] = {2000, 11000, 50000};
-const long ECM_Curves[FactorLevels] = {25, 90, 60};
+const double EcmBounds[FactorLevels] = {2000, 11000, 50000};
+const long EcmCurves[FactorLevels] = {25, 90, 60};
 
 // Appends to primes the distinct primes of n >= 1 (those already listed
 // are not repeated) that the trial division below 2^16 and the fixed ECM
