@@ -122,41 +122,41 @@ void FactorWithin(Vec<ZZ>& primes, ZZ& rest, const ZZ& n)
       while (rem(m, p) == 0)
          m /= p;
    }
-   // The parts to split, each with the level and curve it resumes at, so
+   // The pieces to split, each with the level and curve it resumes at, so
    // that a factor's halves do not repeat the curves that failed on both.
-   struct Part {
+   struct Piece {
       ZZ n;
       long level, curve;
    };
-   std::vector<Part> parts;
+   std::vector<Piece> pieces;
    if (m > 1)
-      parts.push_back({m, 0, 0});
-   while (!parts.empty()) {
-      Part part = parts.back();
-      parts.pop_back();
-      if (ProbPrime(part.n, PrimeTestRounds)) {
-         AddPrime(primes, part.n);
+      pieces.push_back({m, 0, 0});
+   while (!pieces.empty()) {
+      Piece piece = pieces.back();
+      pieces.pop_back();
+      if (ProbPrime(piece.n, PrimeTestRounds)) {
+         AddPrime(primes, piece.n);
          continue;
       }
       ZZ root;
-      if (PerfectPower(root, part.n)) {
-         parts.push_back({root, part.level, part.curve});
+      if (PerfectPower(root, piece.n)) {
+         pieces.push_back({root, piece.level, piece.curve});
          continue;
       }
       ZZ factor(0);
-      while (IsZero(factor) && part.level < FactorLevels) {
+      while (IsZero(factor) && piece.level < FactorLevels) {
          factor =
-            EcmCurve(part.n, EcmBounds[part.level], 7 + CurvesBefore(part.level) + part.curve);
-         if (++part.curve == EcmCurves[part.level]) {
-            part.level++;
-            part.curve = 0;
+            EcmCurve(piece.n, EcmBounds[piece.level], 7 + CurvesBefore(piece.level) + piece.curve);
+         if (++piece.curve == EcmCurves[piece.level]) {
+            piece.level++;
+            piece.curve = 0;
          }
       }
       if (IsZero(factor)) {
-         rest *= part.n;
+         rest *= piece.n;
          continue;
       }
-      parts.push_back({part.n / factor, part.level, part.curve});
-      parts.push_back({factor, part.level, part.curve});
+      pieces.push_back({piece.n / factor, piece.level, piece.curve});
+      pieces.push_back({factor, piece.level, piece.curve});
    }
 }

@@ -22,8 +22,8 @@ const long EcmCurves[FactorLevels] = {25, 90, 60};
 
 // Appends to primes the distinct primes of n >= 1 (those already listed
 // are not repeated) that the trial division below 2^16 and the fixed ECM
-// effort find, each composite part proved composite and each prime part a
-// probable prime of PrimeTestRounds rounds; rest = the product of the parts
+// effort find, each composite piece proved composite and each prime piece a
+// probable prime of PrimeTestRounds rounds; rest = the product of the pieces
 // left unsplit, 1 when n is factored.
 void FactorWithin(NTL::Vec<NTL::ZZ>& primes, NTL::ZZ& rest, const NTL::ZZ& n);
 
