@@ -7,6 +7,20 @@
 
 #include <vector>
 
+// GMP-ECM 7.0.5 leaks the residues of its curve on every call (ecm() sets
+// the curve by ell_curve_set_z and never clears it); under AddressSanitizer,
+// LeakSanitizer ignores what ecm_factor allocates.
+#if defined(__SANITIZE_ADDRESS__)
+#define GRID_IGNORE_ECM_LEAKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRID_IGNORE_ECM_LEAKS 1
+#endif
+#endif
+#ifdef GRID_IGNORE_ECM_LEAKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace NTL;
 
 namespace {
@@ -60,7 +74,13 @@ ZZ EcmCurve(const ZZ& n, double b1, unsigned long sigma)
    params->param = ECM_PARAM_SUYAMA;
    mpz_set_ui(params->sigma, sigma);
    gmp_randseed_ui(params->rng, sigma);   // unused with sigma given; fixed all the same
-   const int status = ecm_factor(f, z, b1, params);
+   int status;
+   {
+#ifdef GRID_IGNORE_ECM_LEAKS
+      __lsan::ScopedDisabler ignore;
+#endif
+      status = ecm_factor(f, z, b1, params);
+   }
    ZZ factor(0);
    if (ECM_FACTOR_FOUND_P(status) && mpz_cmp_ui(f, 1) > 0 && mpz_cmp(f, z) < 0)
       factor = FromMpz(f);
@@ -76,7 +96,7 @@ long CurvesBefore(long level)
 {
    long n = 0;
    for (long i = 0; i < level; i++)
-      n += ECM_Curves[i];
+      n += EcmCurves[i];
    return n;
 }
 
@@ -102,40 +122,41 @@ void FactorWithin(Vec<ZZ>& primes, ZZ& rest, const ZZ& n)
       while (rem(m, p) == 0)
          m /= p;
    }
-   // The parts to split, each with the level and curve it resumes at, so
+   // The pieces to split, each with the level and curve it resumes at, so
    // that a factor's halves do not repeat the curves that failed on both.
-   struct Part {
+   struct Piece {
       ZZ n;
       long level, curve;
    };
-   std::vector<Part> parts;
+   std::vector<Piece> pieces;
    if (m > 1)
-      parts.push_back({m, 0, 0});
-   while (!parts.empty()) {
-      Part part = parts.back();
-      parts.pop_back();
-      if (ProbPrime(part.n, PrimeTestRounds)) {
-         AddPrime(primes, part.n);
+      pieces.push_back({m, 0, 0});
+   while (!pieces.empty()) {
+      Piece piece = pieces.back();
+      pieces.pop_back();
+      if (ProbPrime(piece.n, PrimeTestRounds)) {
+         AddPrime(primes, piece.n);
          continue;
       }
       ZZ root;
-      if (PerfectPower(root, part.n)) {
-         parts.push_back({root, part.level, part.curve});
+      if (PerfectPower(root, piece.n)) {
+         pieces.push_back({root, piece.level, piece.curve});
          continue;
       }
       ZZ factor(0);
-      while (IsZero(factor) && part.level < FactorLevels) {
-         factor = EcmCurve(part.n, ECM_B1[part.level], 7 + CurvesBefore(part.level) + part.curve);
-         if (++part.curve == ECM_Curves[part.level]) {
-            part.level++;
-            part.curve = 0;
+      while (IsZero(factor) && piece.level < FactorLevels) {
+         factor =
+            EcmCurve(piece.n, EcmBounds[piece.level], 7 + CurvesBefore(piece.level) + piece.curve);
+         if (++piece.curve == EcmCurves[piece.level]) {
+            piece.level++;
+            piece.curve = 0;
          }
       }
       if (IsZero(factor)) {
-         rest *= part.n;
+         rest *= piece.n;
          continue;
       }
-      parts.push_back({part.n / factor, part.level, part.curve});
-      parts.push_back({factor, part.level, part.curve});
+      pieces.push_back({piece.n / factor, piece.level, piece.curve});
+      pieces.push_back({factor, piece.level, piece.curve});
    }
 }

@@ -4,6 +4,7 @@
 #include "run/Text.h"
 #include "search/Factoring.h"
 #include "search/HuntSetup.h"
+#include "search/MachinePeriod.h"
 
 #include <NTL/ZZ_pX.h>
 
@@ -133,6 +134,11 @@ bool GivenPrimesUsed(const std::vector<PeriodPrimes>& ps, const Vec<ZZ>& given, 
 }
 
 bool HasFullPeriod(const PeriodPrimes& p, const std::vector<ZZ>& a)
+{
+   return FitsMachinePeriod(p) ? MachineFullPeriod(p, a) : NtlFullPeriod(p, a);
+}
+
+bool NtlFullPeriod(const PeriodPrimes& p, const std::vector<ZZ>& a)
 {
    const long k = p.k;
    const ZZ& m = p.m;

@@ -47,7 +47,13 @@ bool GivenPrimesUsed(const std::vector<PeriodPrimes>& ps, const NTL::Vec<NTL::ZZ
 // (2) x^r mod (f, m) is the constant a0;
 // (3) x^(r/q) mod (f, m) has positive degree for each prime q of r.
 // False when a has not k entries.  Safe to call from several threads at once.
+// In machine words (MachinePeriod.h) for an odd m below 2^63 and k <= 32,
+// else NtlFullPeriod.
 bool HasFullPeriod(const PeriodPrimes& p, const std::vector<NTL::ZZ>& a);
+
+// The same for every m and k, by NTL's ZZ_pX arithmetic (PowerXMod), each
+// call in a ZZ_p context of its own.
+bool NtlFullPeriod(const PeriodPrimes& p, const std::vector<NTL::ZZ>& a);
 
 // A multiply-with-carry generator's lattice modulus m = a b^r - 1: whether m
 // and (m - 1)/2 are both prime (PrimeTestRounds rounds).  The MWC's period is

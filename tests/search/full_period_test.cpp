@@ -1,6 +1,7 @@
 #include "tests/support/Support.h"
 
 #include "search/FullPeriod.h"
+#include "search/MachinePeriod.h"
 
 #include <NTL/ZZ_pX.h>
 #include <NTL/ZZ_pXFactoring.h>
@@ -129,6 +130,7 @@ TEST(HasFullPeriod, AgreesWithTheRecurrencesPeriod)
                c += ZZ(m) * ((long) (rng() % 7) - 3);
             const bool expected = RecurrencePeriod(m, a) == states - 1;
             ASSERT_EQ(HasFullPeriod(p, shifted), expected) << "m=" << m << " v=" << v;
+            ASSERT_EQ(NtlFullPeriod(p, shifted), expected) << "m=" << m << " v=" << v;
             full += expected;
          }
          if (whole) {
@@ -211,6 +213,52 @@ TEST(HasFullPeriod, AgreesWithTheOrderOfXAtRandom)
    EXPECT_GT(full, 10);   // some 1 in 2k draws is primitive
 }
 
+// The machine words against NTL's arithmetic, at random: primes of 2 to 63
+// bits (2^63-25 the largest below 2^63), orders 1 to 8 and 32, a third of
+// the vectors drawn among the primitive ones; beyond the words (64 bits, order
+// 33, m = 2) HasFullPeriod is NtlFullPeriod.
+TEST(HasFullPeriod, MachineWordsAgreeWithNtl)
+{
+   struct Case {
+      const char* m;
+      std::vector<long> orders;
+   };
+   const Case cases[] = {
+      {"3", {1, 2, 3, 5, 8, 32}},
+      {"5", {2, 3, 4}},
+      {"101", {2, 3, 6}},
+      {"1000003", {1, 2, 3, 4, 5}},
+      {"2147483647", {2, 3, 4, 5, 6, 8}},
+      {"4294967087", {3}},
+      {"2305843009213693951", {2, 3, 4}},
+      {"4611686018427387847", {3}},   // 2^62 - 57
+      {"9223372036854775783", {1, 2, 3, 4, 6}},
+   };
+   std::mt19937_64 rng(11);
+   for (const Case& c : cases)
+      for (long k : c.orders) {
+         const PeriodPrimes p = Primes(conv<ZZ>(c.m), k);
+         ASSERT_TRUE(FitsMachinePeriod(p)) << c.m;
+         long full = 0;
+         for (long n = 0; n < 60; n++) {
+            std::vector<ZZ> a(k);
+            for (long tries = 0; tries < 200; tries++) {
+               for (ZZ& x : a)
+                  x = RandomBelow(rng, 3 * p.m) - p.m;
+               if (n % 3 || NtlFullPeriod(p, a))
+                  break;
+            }
+            const bool expected = NtlFullPeriod(p, a);
+            ASSERT_EQ(MachineFullPeriod(p, a), expected) << c.m << " k=" << k << " n=" << n;
+            full += expected;
+         }
+         EXPECT_GE(full, 15) << c.m << " k=" << k;
+      }
+   for (const PeriodPrimes& p : {Primes(conv<ZZ>("18446744073709551557"), 3), Primes(ZZ(3), 33),
+                                 Primes(ZZ(2), 5), Primes(ZZ(4294967087), 3)})
+      EXPECT_EQ(FitsMachinePeriod(p), p.m == 4294967087) << p.m << " k=" << p.k;
+}
+
 // Threads that each switch between moduli decide as one thread does: every
 // call sets its own modulus.
 TEST(HasFullPeriod, SeveralThreadsAtOnce)
@@ -276,7 +324,7 @@ TEST(IsSafeMwcModulus, KnownModuli)
    const Case cases[] = {
       {vigna, true},
       {vigna + power2_ZZ(64), false},               // the multiplier one more: m composite
-      {ZZ(4294957665) * power2_ZZ(32) - 1, true},   // Marsaglia's MWC of b = 2^32
+      {ZZ(4294957665) * power2_ZZ(32) - 1, true},   // Numerical Recipes' MWC, b = 2^32
       {ZZ(2147483647), false},                      // prime, (m-1)/2 = 3^2 7 11 31 151 331
       {ZZ(1000003), false},                         // prime, (m-1)/2 = 3 166667
       {ZZ(1000037), false},                         // prime, (m-1)/2 = 2 250009

@@ -58,7 +58,7 @@ ZZ R(const ZZ& m, long k)
    return (power(m, k) - 1) / (m - 1);
 }
 
-// The hard part of two of the tests: p q, 30-digit primes that the effort's
+// What two of the tests cannot factor: p q, 30-digit primes that the effort's
 // curves miss.
 const char* const P30 = "100000000000000000000000000319";
 const char* const Q30 = "300000000000000000000000000007";
