@@ -289,3 +289,25 @@ TEST(GridhuntMrg, InterruptedSampleResumesToOneRun)
              ComparableHuntReport(ReadFile(dir + "/whole.txt")));
    EXPECT_EQ(ReadFile(dir + "/r.txt.tsv"), ReadFile(dir + "/whole.txt.tsv"));
 }
+
+// The README's combination above MRG32k3a's M_32, and MRG32k3a itself, as
+// boxes of one vector: both of full period, with their exact M_32.
+TEST(GridhuntMrg, PublishedCombinationsOfOneVector)
+{
+   const std::string dir = MakeTempDir();
+   const struct {
+      const char *first, *second, *merit;
+   } cases[] = {
+      {"0,249936,-1466047", "1327566,0,-1358291", "0.634896"},
+      {"0,1403580,-810728", "527612,0,-1370589", "0.633593"},
+   };
+   for (const auto& c : cases) {
+      ProgramRun run =
+         Hunt(dir, {"--mrg", "--exact", "--dims", "32", "one.txt", c.first, M1, c.second, M2});
+      ASSERT_EQ(run.status, 0) << run.err;
+      const std::vector<std::string> f = Fields(Lines(ReadFile(dir + "/one.txt")).back());
+      ASSERT_EQ(f.size(), 6u);
+      EXPECT_EQ(f[4], c.merit);
+      EXPECT_EQ(f[5], std::string("[") + c.first + "][" + c.second + "]");
+   }
+}
