@@ -1,6 +1,7 @@
 // A candidate source: the multipliers a search examines, numbered by
 // position.  A source says, for a stretch of consecutive positions, which of
-// them are admissible and what their multipliers are.
+// them are admissible and what their multipliers are, or, for a source of
+// whole generators, the integers that identify them.
 #ifndef GRID_SEARCH_CANDIDATES_H
 #define GRID_SEARCH_CANDIDATES_H
 
