@@ -134,8 +134,16 @@ bool OverSets(double& merit, ProfileSeries& series, const Generator& g, const Me
       if (value < merit)
          merit = value;
       if (cache && merit <= bound)
-         break;
+         return true;
    }
+   // A family none of whose sets counts (every one fills the grid, as the
+   // pairs of an order above 1 do) has value 1 and no set, index -1.
+   if (values)
+      for (long f = 0; f < families; f++)
+         if (values[2 * f] == 2) {
+            values[2 * f] = 1;
+            values[2 * f + 1] = -1;
+         }
    return true;
 }
 

@@ -5,7 +5,8 @@
 // of the generator: the minimum, G_T and the successive family take t = k+1
 // .. dims (all of them for order 1, which is the LCG's figure), and a set of
 // coordinates that fills the grid is judged but left out, as gridmeter has it.
-// Values of the left-out dimensions are still given, as computed.
+// Values of the left-out dimensions are still given, as computed; over sets,
+// a family none of whose sets counts has value 1 and set index -1.
 #ifndef GRID_LATTICE_MERIT_GENERATORMERIT_H
 #define GRID_LATTICE_MERIT_GENERATORMERIT_H
 

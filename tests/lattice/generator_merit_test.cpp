@@ -137,6 +137,10 @@ TEST(GeneratorMerit, OverSetsIsFigureOverSets)
                EXPECT_EQ(values[2 * (s - 1)], f.family[s].value);
                EXPECT_EQ(FamilySet(sets, s - 1, (long) values[2 * (s - 1) + 1]), f.family[s].lags);
             }
+            else {   // every set fills the grid
+               EXPECT_EQ(values[2 * (s - 1)], 1);
+               EXPECT_EQ(values[2 * (s - 1) + 1], -1);
+            }
          for (double bound : {merit * 0.999, merit}) {
             SquareBounds cache;
             double abandoned;
