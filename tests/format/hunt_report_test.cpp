@@ -317,7 +317,7 @@ TEST(HuntReport, UnfinishedSearchHasACheckpointAndNoSummary)
 
 // An MRG or MWC search's settings: each field as written, read back to the
 // same settings, and anything else refused; the candidate a line shows is
-// kept apart from its fields.
+// read into its own field.
 TEST(HuntReport, GeneratorSearchesRoundTrip)
 {
    HuntSettings mrg;
