@@ -2,11 +2,15 @@
 // dimension of every candidate against abandoning hopeless ones.
 #include "lattice/merit/NormTables.h"
 #include "search/Exponents.h"
+#include "search/FullPeriod.h"
 #include "search/HuntSetup.h"
 #include "search/Scan.h"
 #include "tests/support/KnownModuli.h"
 
 #include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
 
 using namespace NTL;
 
@@ -105,6 +109,72 @@ BENCHMARK(BM_LongRange)
    ->Unit(benchmark::kMillisecond)
    ->MeasureProcessCPUTime()
    ->Iterations(1)
+   ->Repetitions(3)
+   ->ReportAggregatesOnly(true);
+
+namespace {
+
+// The order-3 MRG moduli of the full-period benchmarks: 2^31-1 and 2^63-25.
+const long PeriodModuli[] = {2147483647, 9223372036854775783};
+
+PeriodPrimes PeriodPrimesOf(long m)
+{
+   PeriodPrimes p;
+   std::string why;
+   FindPeriodPrimes(p, ZZ(m), 3, Vec<ZZ>(), why);
+   return p;
+}
+
+}   // namespace
+
+// One full-period test of order 3: on uniform coefficients (0), most of
+// which fail a condition early, and on primitive ones (1), which pass all;
+// in machine words (ntl 0) or by NTL's ZZ_pX (ntl 1).
+void BM_HasFullPeriod(benchmark::State& state)
+{
+   const long m = PeriodModuli[state.range(0)];
+   const bool primitive = state.range(1) != 0;
+   const bool ntl = state.range(2) != 0;
+   const PeriodPrimes p = PeriodPrimesOf(m);
+   std::mt19937_64 rng(1);
+   std::vector<std::vector<ZZ>> draws;
+   while (draws.size() < 256) {
+      std::vector<ZZ> a(3);
+      for (ZZ& x : a)
+         x = ZZ((long) (rng() % (unsigned long) m));
+      if (!primitive || HasFullPeriod(p, a))
+         draws.push_back(a);
+   }
+   size_t i = 0;
+   for (auto _ : state) {
+      const std::vector<ZZ>& a = draws[i++ % draws.size()];
+      benchmark::DoNotOptimize(ntl ? NtlFullPeriod(p, a) : HasFullPeriod(p, a));
+   }
+   state.SetLabel(std::string(state.range(0) ? "2^63-25" : "2^31-1") +
+                  (primitive ? " primitive" : " uniform") + (ntl ? ", ZZ_pX" : ", words"));
+}
+
+BENCHMARK(BM_HasFullPeriod)
+   ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+   ->ArgNames({"modulus", "primitive", "ntl"})
+   ->Unit(benchmark::kMicrosecond)
+   ->Repetitions(3)
+   ->ReportAggregatesOnly(true);
+
+// The primes of m - 1 and r for order 3, none listed.
+void BM_FindPeriodPrimes(benchmark::State& state)
+{
+   const long m = PeriodModuli[state.range(0)];
+   for (auto _ : state)
+      benchmark::DoNotOptimize(PeriodPrimesOf(m).ofR.length());
+   state.SetLabel(state.range(0) ? "2^63-25, k = 3" : "2^31-1, k = 3");
+}
+
+BENCHMARK(BM_FindPeriodPrimes)
+   ->Arg(0)
+   ->Arg(1)
+   ->ArgName("modulus")
+   ->Unit(benchmark::kMillisecond)
    ->Repetitions(3)
    ->ReportAggregatesOnly(true);
 

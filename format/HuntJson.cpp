@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 using namespace NTL;
 using Json = nlohmann::ordered_json;
 
@@ -17,10 +19,32 @@ const char* SpaceName(HuntSpace space)
    return space == HuntSpace::Range ? "range" : space == HuntSpace::Sample ? "sample" : "exponents";
 }
 
+Json VectorsJson(const std::vector<std::vector<ZZ>>& a)
+{
+   Json vectors = Json::array();
+   for (const std::vector<ZZ>& v : a) {
+      Json one = Json::array();
+      for (const ZZ& x : v)
+         one.push_back(Text(x));
+      vectors.push_back(one);
+   }
+   return vectors;
+}
+
 Json SettingsJson(const HuntSettings& s)
 {
    Json j;
-   j["space"] = SpaceName(s.space);
+   const bool mrg = IsMrgSearch(s);
+   j["space"] = mrg && s.space == HuntSpace::Range ? "box" : SpaceName(s.space);
+   if (mrg) {
+      j["generator"] = "mrg";
+      Json components = Json::array();
+      for (size_t c = 0; c < s.patterns.size(); c++)
+         components.push_back({{"pattern", s.patterns[c]}, {"modulus", Text(s.moduli[c])}});
+      j["components"] = components;
+      j["coefficient_bits"] = s.coefficientBits;
+      j["fast"] = s.fast;
+   }
    j["first"] = Text(s.first);
    j["last"] = Text(s.last);
    j["dims"] = s.dims;
@@ -34,10 +58,15 @@ Json SettingsJson(const HuntSettings& s)
       j["geometric"] = true;
    const char* norm = NormName(s.norm);
    j["normalization"] = norm ? norm : "hermite";
-   if (s.space != HuntSpace::Exponents) {
+   if (s.space != HuntSpace::Exponents && !mrg) {
       j["min"] = Text(s.min);
       j["max"] = Text(s.max);
       j["mcg"] = s.mcg;
+      if (IsMwcSearch(s)) {
+         j["generator"] = "mwc";
+         j["mwc_base"] = Text(s.mwcBase);
+         j["mwc_lag"] = s.mwcLag;
+      }
    }
    if (s.space == HuntSpace::Sample) {
       Json seeds = Json::array();
@@ -77,6 +106,10 @@ std::string HuntJson(const HuntJsonContent& c)
       j["best"] = {{"position", Text(c.bestPosition)},
                    {"multiplier", Text(c.bestMultiplier)},
                    {"merit", c.bestMerit}};
+   if (!IsZero(c.bestPosition) && !IsZero(c.bestModulus))
+      j["best"]["modulus"] = Text(c.bestModulus);
+   if (!IsZero(c.bestPosition) && !c.bestCoefficients.empty())
+      j["best"]["coefficients"] = VectorsJson(c.bestCoefficients);
    // A figure over sets of coordinates keeps, in place of the values, each
    // family's minimum and the index of its set (ProjectionTable.h).
    const bool sets = !c.settings.projections.empty();
@@ -88,9 +121,14 @@ std::string HuntJson(const HuntJsonContent& c)
       const ResultRow& r = c.rows[i];
       Json row = {{"merit", r.merit}};
       if (!sets)
-         row["harmonic"] = HarmonicScore(r.values);
+         row["harmonic"] = HarmonicScore(std::vector<double>(
+            r.values.begin() + std::min<size_t>(c.harmonicSkip, r.values.size()), r.values.end()));
       row["multiplier"] = Text(r.multiplier);
       row["position"] = Text(r.position);
+      if (i < c.moduli.size())
+         row["modulus"] = Text(c.moduli[i]);
+      if (i < c.coefficients.size())
+         row["coefficients"] = VectorsJson(c.coefficients[i]);
       if (sets) {
          Json families = Json::array();
          for (long f = 0; f < (long) rule.t.size() && 2 * f + 1 < (long) r.values.size(); f++)

@@ -47,6 +47,17 @@ struct HuntJsonContent {
    double bestMerit = 0;
    std::vector<ResultRow> rows;     // best first
    std::vector<NTL::ZZ> lattices;   // each row's lattice, with one row per lattice
+   // A search of MRGs (--mrg): each row's coefficient vectors, one per
+   // component, and the best's, as "coefficients": [["a_1", ..., "a_k"], ...];
+   // its settings add "generator": "mrg", the "components" [{"pattern",
+   // "modulus"}, ...], "coefficient_bits" and "fast", and its space is "box"
+   // or "sample".
+   std::vector<std::vector<std::vector<NTL::ZZ>>> coefficients;
+   std::vector<std::vector<NTL::ZZ>> bestCoefficients;
+   long harmonicSkip = 0;
+   // An MWC search's: each row's modulus a b^r - 1, and the best's.
+   std::vector<NTL::ZZ> moduli;
+   NTL::ZZ bestModulus;   // values left out of the harmonic score (TableRowLine)
 };
 
 // The file's text, newline-terminated.

@@ -32,6 +32,20 @@ bool Entry(ResultRow& row, const std::vector<std::string>& f)
    return true;
 }
 
+std::string Shown(const std::string& shown)
+{
+   return shown.empty() ? shown : "\t" + shown;
+}
+
+// Takes off a last field that shows the candidate, "[...]".
+void TakeShown(std::vector<std::string>& f, std::string& shown)
+{
+   if (f.size() > 1 && !f.back().empty() && f.back()[0] == '[') {
+      shown = f.back();
+      f.pop_back();
+   }
+}
+
 bool Seconds(long& x, const std::string& text)
 {
    ZZ z;
@@ -58,24 +72,25 @@ std::string EchoLine(const ZZ& m, const Vec<ZZ>& factors)
    return line;
 }
 
-std::string ImprovementLine(long seconds, const ZZ& position, const ZZ& multiplier, double merit)
+std::string ImprovementLine(long seconds, const ZZ& position, const ZZ& multiplier, double merit,
+                            const std::string& shown)
 {
    return "time\t" + Text(seconds) + "\tn\t" + Text(position) + "\tl\t" + Text(multiplier) + "\t" +
-          Text(merit);
+          Text(merit) + Shown(shown);
 }
 
-std::string EntryLine(const ResultRow& row)
+std::string EntryLine(const ResultRow& row, const std::string& shown)
 {
    std::string line =
       "entry\t" + Text(row.position) + "\t" + Text(row.multiplier) + "\t" + ExactText(row.merit);
    for (double f : row.values)
       line += "\t" + ExactText(f);
-   return line;
+   return line + Shown(shown);
 }
 
-std::string SummaryLine(long seconds, const ZZ& multiplier, double merit)
+std::string SummaryLine(long seconds, const ZZ& multiplier, double merit, const std::string& shown)
 {
-   return "time\t" + Text(seconds) + "\tl\t" + Text(multiplier) + "\t" + Text(merit);
+   return "time\t" + Text(seconds) + "\tl\t" + Text(multiplier) + "\t" + Text(merit) + Shown(shown);
 }
 
 bool ParseEchoLine(ZZ& m, Vec<ZZ>& factors, const std::string& line)
@@ -100,6 +115,8 @@ HuntLine ParseHuntLine(const std::string& line)
 {
    std::vector<std::string> f = Split(line, '\t');
    HuntLine h;
+   if (f[0] == "time" || f[0] == "entry")
+      TakeShown(f, h.shown);
    if (f.size() == 7 && f[0] == "time" && f[2] == "n" && f[4] == "l" && Seconds(h.seconds, f[1]) &&
        ParseStrictInteger(h.position, f[3]) && ParseStrictInteger(h.multiplier, f[5])) {
       h.kind = HuntLine::Improvement;

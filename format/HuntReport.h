@@ -18,6 +18,8 @@
 //   checkpoint <s> through <E> n <e> l <a> <merit>
 //                                                 positions up to E are done; the best so far
 //   time <s> l <a> <merit>                        the summary, last
+// (with --mrg, improvements, entries and the summary end with the
+// candidate's coefficients, "[a_1,...,a_k]" per component)
 //
 // Fields after the first line are tab-separated.  Seconds, positions and
 // multipliers are decimal integers; merits are doubles as the standard
@@ -42,15 +44,20 @@ std::string EchoLine(const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>& factors);
 // The most CPU seconds a line records, and a reader takes back.
 const long MaxReportSeconds = (1L << 62) - 1;
 
+// A search of whole generators (--mrg) ends its improvements, entries and
+// summary with a last field that shows the candidate, its coefficient
+// vectors "[a_1,...,a_k]..." (a reader keeps it in HuntLine::shown); the
+// multiplier field is then the candidate's number in its space.
 std::string ImprovementLine(long seconds, const NTL::ZZ& position, const NTL::ZZ& multiplier,
-                            double merit);
+                            double merit, const std::string& shown = "");
 
 std::string CheckpointLine(long seconds, const NTL::ZZ& through, const NTL::ZZ& position,
                            const NTL::ZZ& multiplier, double merit);
 
-std::string EntryLine(const ResultRow& row);
+std::string EntryLine(const ResultRow& row, const std::string& shown = "");
 
-std::string SummaryLine(long seconds, const NTL::ZZ& multiplier, double merit);
+std::string SummaryLine(long seconds, const NTL::ZZ& multiplier, double merit,
+                        const std::string& shown = "");
 
 // The first line: false unless it is a modulus followed by at least one
 // number, each a decimal integer, or a power of two alone.
@@ -66,6 +73,7 @@ struct HuntLine {
    NTL::ZZ position;   // improvements and checkpoints (the best's)
    NTL::ZZ multiplier;
    std::string merit;
+   std::string shown;       // the candidate as shown, of a search of whole generators
    HuntSettings settings;   // settings lines
    ResultRow row;           // entries
 };

@@ -88,6 +88,57 @@ bool ParseScoring(HuntSettings& s, const std::vector<std::string>& f, size_t i)
    return i == f.size();
 }
 
+// The seeds of a sample, "seed S1,S2,...".
+bool ParseSeeds(HuntSettings& s, const std::vector<std::string>& f, size_t& i)
+{
+   if (i + 1 >= f.size() || f[i] != "seed")
+      return false;
+   for (const std::string& text : Split(f[i + 1], ',')) {
+      s.seeds.emplace_back();
+      if (!ParseStrictInteger(s.seeds.back(), text) || sign(s.seeds.back()) < 0)
+         return false;
+   }
+   i += 2;
+   return true;
+}
+
+// An MRG's space from field i on, after "generator mrg"; i ends after it.
+bool ParseMrgSpace(HuntSettings& s, const std::vector<std::string>& f, size_t& i)
+{
+   while (s.patterns.size() < 2 && i + 1 < f.size() && f[i] != "bits" && f[i] != "fast" &&
+          f[i] != "space") {
+      ZZ m;
+      if (f[i].empty() || !ParseStrictInteger(m, f[i + 1]) || m < 3)
+         return false;
+      s.patterns.push_back(f[i]);
+      s.moduli.push_back(m);
+      i += 2;
+   }
+   if (s.patterns.empty())
+      return false;
+   if (i + 1 < f.size() && f[i] == "bits") {
+      ZZ b;
+      if (!ParseStrictInteger(b, f[i + 1]) || b < 1 || b > 4096)
+         return false;
+      s.coefficientBits = conv<long>(b);
+      i += 2;
+   }
+   if (i < f.size() && f[i] == "fast") {
+      s.fast = true;
+      i++;
+   }
+   if (i + 1 >= f.size() || f[i] != "space")
+      return false;
+   if (f[i + 1] == "box")
+      s.space = HuntSpace::Range;
+   else if (f[i + 1] == "sample")
+      s.space = HuntSpace::Sample;
+   else
+      return false;
+   i += 2;
+   return s.space != HuntSpace::Sample || ParseSeeds(s, f, i);
+}
+
 }   // namespace
 
 bool operator==(const HuntSettings& a, const HuntSettings& b)
@@ -97,7 +148,9 @@ bool operator==(const HuntSettings& a, const HuntSettings& b)
           a.seeds == b.seeds && a.projections == b.projections && a.lag == b.lag &&
           a.geometric == b.geometric && a.norm == b.norm && a.record == b.record &&
           a.logStep == b.logStep && a.top == b.top && a.above == b.above &&
-          a.perLattice == b.perLattice;
+          a.perLattice == b.perLattice && a.patterns == b.patterns && a.moduli == b.moduli &&
+          a.coefficientBits == b.coefficientBits && a.fast == b.fast && a.mwcBase == b.mwcBase &&
+          a.mwcLag == b.mwcLag;
 }
 
 const char* PositionName(const HuntSettings& s)
@@ -114,11 +167,26 @@ std::string SettingsLine(const HuntSettings& s)
 {
    std::string line = "settings\tfirst\t" + Text(s.first) + "\tlast\t" + Text(s.last) + "\tdims\t" +
                       Text(s.dims) + "\tmode\t" + (s.exact ? "exact" : "estimate");
-   if (s.space != HuntSpace::Exponents) {
+   if (IsMrgSearch(s)) {
+      line += "\tgenerator\tmrg";
+      for (size_t c = 0; c < s.patterns.size(); c++)
+         line += "\t" + s.patterns[c] + "\t" + Text(s.moduli[c]);
+      if (s.coefficientBits)
+         line += "\tbits\t" + Text(s.coefficientBits);
+      if (s.fast)
+         line += "\tfast";
+      line += std::string("\tspace\t") + (s.space == HuntSpace::Sample ? "sample" : "box");
+      if (s.space == HuntSpace::Sample)
+         for (size_t i = 0; i < s.seeds.size(); i++)
+            line += (i ? "," : "\tseed\t") + Text(s.seeds[i]);
+   }
+   else if (s.space != HuntSpace::Exponents) {
       line += std::string("\tspace\t") + (s.space == HuntSpace::Range ? "range" : "sample") +
               "\tmin\t" + Text(s.min) + "\tmax\t" + Text(s.max);
       if (s.mcg)
          line += "\tgenerator\tmcg";
+      if (IsMwcSearch(s))
+         line += "\tgenerator\tmwc\t" + Text(s.mwcBase) + "\t" + Text(s.mwcLag);
       if (s.space == HuntSpace::Sample)
          for (size_t i = 0; i < s.seeds.size(); i++)
             line += (i ? "," : "\tseed\t") + Text(s.seeds[i]);
@@ -157,6 +225,10 @@ bool ParseSettingsLine(HuntSettings& s, const std::vector<std::string>& f)
    s.dims = conv<long>(dims);
    s.exact = f[8] == "exact";
    size_t i = 9;
+   if (i + 1 < f.size() && f[i] == "generator" && f[i + 1] == "mrg") {
+      i += 2;
+      return ParseMrgSpace(s, f, i) && ParseScoring(s, f, i);
+   }
    if (i == f.size() || f[i] != "space")
       return ParseScoring(s, f, i);
    if (f.size() < i + 6 || f[i + 2] != "min" || f[i + 4] != "max" ||
@@ -172,6 +244,14 @@ bool ParseSettingsLine(HuntSettings& s, const std::vector<std::string>& f)
    if (i + 1 < f.size() && f[i] == "generator" && f[i + 1] == "mcg") {
       s.mcg = true;
       i += 2;
+   }
+   else if (i + 3 < f.size() && f[i] == "generator" && f[i + 1] == "mwc") {
+      ZZ lag;
+      if (!ParseStrictInteger(s.mwcBase, f[i + 2]) || s.mwcBase < 2 ||
+          !ParseStrictInteger(lag, f[i + 3]) || lag < 1 || lag > 1000000)
+         return false;
+      s.mwcLag = conv<long>(lag);
+      i += 4;
    }
    if (s.space == HuntSpace::Sample) {
       if (i + 1 >= f.size() || f[i] != "seed")

@@ -2,7 +2,10 @@
 // them, written and read in one place.
 //
 //   settings first <F> last <L> dims <T> mode <estimate|exact>
-//            [space range|sample min <A> max <B> [generator mcg] [seed <S>[,<S>...]]]
+//            [space range|sample min <A> max <B> [generator mcg|generator mwc <b> <r>]
+//             [seed <S>[,<S>...]]]
+//            | generator mrg <P1> <M1> [<P2> <M2>] [bits <B>] [fast]
+//              space box|sample [seed <S>[,<S>...]]
 //            [figure projections <T1>,...,<TD>|[figure geometric] [figure lag <L>]]
 //            [norm rogers|bestlat|upper] [record <X>] [log step <X>]
 //            [table top <N>|table above <X> [per lattice]]
@@ -24,6 +27,7 @@
 enum class HuntSpace {
    Exponents,   // g^e mod m for e coprime to m - 1; the position is e
    Range,       // the admissible multipliers of min .. max in increasing order; the index
+                // (for an MRG, the vectors of the box by their number)
    Sample       // draws from those, by seed; the draw's number
 };
 
@@ -46,6 +50,17 @@ struct HuntSettings {
    HuntSpace space = HuntSpace::Exponents;
    NTL::ZZ min, max;   // the range of multipliers (Range, Sample)
    bool mcg = false;   // 2^k: the multiplicative generator, on the lattice of 2^(k-2)
+   // An MRG, or with two, a combined MRG: each component's pattern of
+   // coefficients (search/MrgSpace.h) and prime modulus; --coefficient-bits
+   // and --fast narrow every coefficient.
+   std::vector<std::string> patterns;
+   std::vector<NTL::ZZ> moduli;
+   long coefficientBits = 0;
+   bool fast = false;
+   // A multiply-with-carry search: the multipliers of the range, of base
+   // mwcBase (a power of two) and lag mwcLag >= 1.
+   NTL::ZZ mwcBase;
+   long mwcLag = 0;
    // Sample: a run's one seed; a merge's in increasing order, draws 1 .. n of
    // the i-th at positions (i-1) n + 1 .. i n.
    std::vector<NTL::ZZ> seeds;
@@ -71,6 +86,17 @@ struct HuntSettings {
 };
 
 bool operator==(const HuntSettings& a, const HuntSettings& b);
+
+// Whether the candidates are MRGs' coefficient vectors.
+inline bool IsMrgSearch(const HuntSettings& s)
+{
+   return !s.patterns.empty();
+}
+
+inline bool IsMwcSearch(const HuntSettings& s)
+{
+   return s.mwcLag > 0;
+}
 
 // What a position of the space is called in messages: "exponent" or "position".
 const char* PositionName(const HuntSettings& s);

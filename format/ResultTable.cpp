@@ -45,11 +45,13 @@ std::string HexText(const ZZ& x)
    return (sign(x) < 0 ? "-0x" : "0x") + digits;
 }
 
-std::string TableRowLine(const ResultRow& row)
+std::string TableRowLine(const ResultRow& row, long skip)
 {
-   std::string line = ExactText(row.merit) + "\t" + ExactText(HarmonicScore(row.values)) + "\t" +
-                      Text(row.multiplier) + "\t" + HexText(row.multiplier) + "\t" +
-                      Text(row.position);
+   const std::vector<double> scored(row.values.begin() + std::min<size_t>(skip, row.values.size()),
+                                    row.values.end());
+   std::string line =
+      ExactText(row.merit) + "\t" + ExactText(HarmonicScore(skip ? scored : row.values)) + "\t" +
+      Text(row.multiplier) + "\t" + HexText(row.multiplier) + "\t" + Text(row.position);
    for (double f : row.values)
       line += "\t" + ExactText(f);
    return line;

@@ -35,7 +35,9 @@ std::string HexText(const NTL::ZZ& x);
 // position column.
 std::string TableHeader(long dims, const char* positionName);
 
-std::string TableRowLine(const ResultRow& row);
+// skip leaves the first values out of H_T: those of an MRG's dimensions up
+// to its order k, whose points fill the grid, as gridmeter's H_T leaves them.
+std::string TableRowLine(const ResultRow& row, long skip = 0);
 
 // A row as TableRowLine writes it, with dims - 1 values; false for anything
 // else.

@@ -3,7 +3,7 @@
 # otherwise prints the command to run) and configures and builds into $1.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libntl-dev libgmp-dev libmpfr-dev libfplll-dev
+packages=(g++ cmake make pkg-config libntl-dev libgmp-dev libmpfr-dev libfplll-dev libecm-dev
           libgtest-dev libbenchmark-dev parallel man-db bc clang clang-format libclang-rt-14-dev
           gnuplot-nox nlohmann-json3-dev pybind11-dev python3-pybind11 python3-pytest python3-dev)
 

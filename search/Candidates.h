@@ -1,8 +1,12 @@
 // A candidate source: the multipliers a search examines, numbered by
 // position.  A source says, for a stretch of consecutive positions, which of
-// them are admissible and what their multipliers are.
+// them are admissible and what their multipliers are, or, for a source of
+// whole generators, the integers that identify them.
 #ifndef GRID_SEARCH_CANDIDATES_H
 #define GRID_SEARCH_CANDIDATES_H
+
+#include "lattice/Generator.h"
+#include "lattice/merit/NormTables.h"
 
 #include <NTL/ZZ.h>
 
@@ -40,6 +44,17 @@ struct CandidateSource {
    // Asked only of a candidate that would be kept: whether it belongs to the
    // search after all.
    virtual bool Admissible(const NTL::ZZ&) const { return true; }
+
+   // Candidates that are whole generators (an MRG's coefficients): each
+   // identity names one, which GeneratorOf builds with the table that
+   // normalizes it, and the scan judges it by GeneratorMerit.  Without
+   // general, a candidate is the multiplier of the lattice of m.
+   bool general = false;
+   bool normPerCandidate = false;   // each candidate has a table of its own
+   virtual void GeneratorOf(Generator&, const NormTable*& norm, const NTL::ZZ&) const
+   {
+      norm = nullptr;
+   }
 };
 
 // The multiplier as the lattice of modulus m judges it: a mod m, in reduced,

@@ -76,7 +76,9 @@ void RunHunt(HuntJob& job)
 
    LiveProgress live;
    if (settings.space != HuntSpace::Exponents)
-      live.unit = settings.space == HuntSpace::Range ? "multipliers" : "draws";
+      live.unit = settings.space == HuntSpace::Sample ? "draws"
+                  : IsMrgSearch(settings)             ? "vectors"
+                                                      : "multipliers";
    StartLiveProgress(live, plan.last - plan.first + 1);
    // With a log step, an improvement that stays below the next multiple of
    // the step waits: the best is logged last if no later one was.
@@ -86,7 +88,8 @@ void RunHunt(HuntJob& job)
    ScanEvents events;
    events.improved = [&](const BestRecord& b) {
       if (RaisesLevel(b.merit, logged, settings.logStep)) {
-         ReportLine(report, ImprovementLine(ReportSeconds(c), b.position, b.multiplier, b.merit));
+         ReportLine(report, ImprovementLine(ReportSeconds(c), b.position, b.multiplier, b.merit,
+                                            ShownCandidate(setup, settings, b.multiplier)));
          logged = b.merit;
          waiting = false;
       }
@@ -108,7 +111,9 @@ void RunHunt(HuntJob& job)
    };
    events.stop = [] { return StopSignal() != 0; };
    if (keepTable)
-      events.entered = [&](const ResultRow& row) { ReportLine(report, EntryLine(row)); };
+      events.entered = [&](const ResultRow& row) {
+         ReportLine(report, EntryLine(row, ShownCandidate(setup, settings, row.multiplier)));
+      };
    ScanEnd end = ScanCandidates(best, plan, events, keepTable ? &table : nullptr);
    EndLiveProgress(live);
    if (end == ScanEnd::Failed)
@@ -121,6 +126,7 @@ void RunHunt(HuntJob& job)
                               PositionName(settings) + " " + Text(c.through) +
                               "; continue with: gridhunt" +
                               (job.jobs > 1 ? " -j " + Text(job.jobs) : "") +
+                              (setup.periodFirst ? " --period-first" : "") +
                               (keepTable ? " --table " + ShellWord(job.table) : "") +
                               (job.json.empty() ? "" : " --json " + ShellWord(job.json)) +
                               " --resume " + ShellWord(job.report));
@@ -129,8 +135,8 @@ void RunHunt(HuntJob& job)
    // whole range, from which --resume writes the table and the summary.
    SetFatalCleanup(nullptr);
    if (waiting)
-      ReportLine(report,
-                 ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
+      ReportLine(report, ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit,
+                                         ShownCandidate(setup, settings, best.multiplier)));
    std::string error;
    if ((keepTable && !c.save(error)) ||
        (!job.json.empty() && !WriteResultJson(job.json, setup, settings, best, table, error))) {
@@ -142,7 +148,8 @@ void RunHunt(HuntJob& job)
    // The report is complete before the console is written to, so that a
    // closed standard output cannot cost the summary.
    long seconds = ReportSeconds(c);
-   ReportLine(report, SummaryLine(seconds, best.multiplier, best.merit));
+   ReportLine(report, SummaryLine(seconds, best.multiplier, best.merit,
+                                  ShownCandidate(setup, settings, best.multiplier)));
    CloseReport(report);
    ConsoleLine("total time elapsed\t" + Text(seconds));
 }

@@ -47,7 +47,21 @@ constexpr HuntEntries Entries()
    t[Bits] = {"bits", 0, "N", nullptr, "search the multipliers of N bits, 2^(N-1) .. 2^N-1"};
    t[Mcg] = {"mcg", 0, nullptr, nullptr,
              "modulus 2^k: multiplicative generators, a = 5 mod 8, on the lattice of 2^(k-2)"};
-   t[Sample] = {"sample", 0, "N", nullptr, "N multipliers drawn uniformly from the range"};
+   t[Mrg] = {"mrg", 0, nullptr, nullptr,
+             "search MRGs: the arguments are REPORT PATTERN M [PATTERN M] (see the man page)"};
+   t[Mwc] = {"mwc", 0, nullptr, nullptr,
+             "search multiply-with-carry multipliers of a range: REPORT BASE LAG (the man page)"};
+   t[CoefficientBits] = {"coefficient-bits", 0, "B", nullptr,
+                         "--mrg: the coefficients +, - and * below 2^B in magnitude"};
+   t[Fast] = {"fast", 0, nullptr, nullptr,
+              "--mrg: only coefficients with |a| (m mod |a|) < m (approximate factoring)"};
+   t[PeriodPrimes] = {"period-primes", 0, "P1,...", nullptr,
+                      "--mrg: primes of m-1 and of (m^k-1)/(m-1) for the test of full period"};
+   t[PeriodFirst] = {"period-first", 0, nullptr, nullptr,
+                     "--mrg: test full period before the merit, not after (faster when few "
+                     "candidates have it; the same output)"};
+   t[Sample] = {"sample", 0, "N", nullptr,
+                "N multipliers (or --mrg vectors) drawn uniformly from the range"};
    t[Seed] = {"seed", 0, "S", "1", "the seed of the draws, 0 .. 2^64-1"};
    t[Record] = {"record", 0, "X", nullptr,
                 "start the record at merit X, 0 <= X < 1: log and keep only merits above X"};
@@ -128,6 +142,34 @@ bool Take(void* target, int option, const char* value, std::string& error)
    case Mcg:
       o.mcg = true;
       return true;
+   case Mrg:
+      o.mrg = true;
+      return true;
+   case Mwc:
+      o.mwc = true;
+      return true;
+   case Fast:
+      o.fast = true;
+      return true;
+   case PeriodFirst:
+      o.periodFirst = true;
+      return true;
+   case CoefficientBits:
+      if (!Whole(x, error, option, value, 1, 4096))
+         return false;
+      o.coefficientBits = conv<long>(x);
+      return true;
+   case PeriodPrimes: {
+      std::vector<ZZ> list;
+      if (!ParseIntegerList(list, value) || list.empty()) {
+         error =
+            std::string("--period-primes takes primes separated by commas, not '") + value + "'";
+         return false;
+      }
+      for (const ZZ& p : list)
+         o.periodPrimes.append(p);
+      return true;
+   }
    case Sample:
       if (!Whole(x, error, option, value, 1, -1))
          return false;
@@ -221,14 +263,36 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    if (!ParseOptions(HuntOptionTable, Take, &o, argc, argv, first, error, &o.given))
       return false;
    // What does not apply is refused rather than ignored.
-   const HuntOption notForMerge[] = {Jobs, Resume, Checkpoint, MinMultiplier, MaxMultiplier,
-                                     Bits, Mcg,    Sample,     Seed};
+   const HuntOption notForMerge[] = {
+      Jobs, Resume,          Checkpoint, MinMultiplier, MaxMultiplier, Bits,   Mcg, Mrg,
+      Mwc,  CoefficientBits, Fast,       PeriodPrimes,  PeriodFirst,   Sample, Seed};
    const HuntOption fromShards[] = {Projections, Lag, Geometric, Norm,      Record,
                                     LogStep,     Top, Above,     PerLattice};
-   const HuntOption notForResume[] = {First,         Last,          Dims,        Exact, Norm,
-                                      MinMultiplier, MaxMultiplier, Bits,        Mcg,   Sample,
-                                      Seed,          Record,        LogStep,     Top,   Above,
-                                      PerLattice,    Merge,         Projections, Lag,   Geometric};
+   const HuntOption notForResume[] = {First,
+                                      Last,
+                                      Dims,
+                                      Exact,
+                                      Norm,
+                                      MinMultiplier,
+                                      MaxMultiplier,
+                                      Bits,
+                                      Mcg,
+                                      Sample,
+                                      Seed,
+                                      Record,
+                                      LogStep,
+                                      Top,
+                                      Above,
+                                      PerLattice,
+                                      Merge,
+                                      Projections,
+                                      Lag,
+                                      Geometric,
+                                      Mrg,
+                                      CoefficientBits,
+                                      Fast,
+                                      PeriodPrimes,
+                                      Mwc};
    for (HuntOption k : notForMerge)
       if (o.merge && o.given[k]) {
          error = std::string("--") + HuntOptionTable[k].name + " does not apply to --merge";
@@ -254,6 +318,26 @@ bool ParseHuntOptions(HuntOptions& o, std::string& error, int argc, char* argv[]
    }
    if (!CheckFigureOptions(o, error))
       return false;
+   for (HuntOption k : {MinMultiplier, MaxMultiplier, Bits, Mcg, Lag, PerLattice})
+      if (o.mrg && o.given[k]) {
+         error = std::string("--") + HuntOptionTable[k].name + " does not apply to --mrg";
+         return false;
+      }
+   for (HuntOption k : {Mrg, Mcg, Lag, PerLattice})
+      if (o.mwc && o.given[k]) {
+         error = std::string("--") + HuntOptionTable[k].name + " does not apply to --mwc";
+         return false;
+      }
+   if (o.mwc && !RangeGiven(o)) {
+      error = "--mwc needs a range of multipliers: --bits N or --min-multiplier and "
+              "--max-multiplier";
+      return false;
+   }
+   for (HuntOption k : {CoefficientBits, Fast, PeriodPrimes, PeriodFirst})
+      if (!o.mrg && !(k == PeriodFirst && o.resume) && o.given[k]) {
+         error = std::string("--") + HuntOptionTable[k].name + " applies only to --mrg";
+         return false;
+      }
    if (o.given[Top] && o.given[Above]) {
       error = "--top and --above exclude each other";
       return false;
@@ -300,16 +384,28 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    s.top = o.top;
    s.above = o.above;
    s.perLattice = o.perLattice;
-   s.space = o.given[Sample] ? HuntSpace::Sample
-             : RangeGiven(o) ? HuntSpace::Range
-                             : HuntSpace::Exponents;
-   if (s.space != HuntSpace::Exponents) {
+   s.space = o.given[Sample]          ? HuntSpace::Sample
+             : RangeGiven(o) || o.mrg ? HuntSpace::Range
+                                      : HuntSpace::Exponents;
+   if (o.mrg) {
+      s.patterns = o.patterns;
+      s.moduli = o.moduli;
+      s.coefficientBits = o.coefficientBits;
+      s.fast = o.fast;
+   }
+   if (o.mwc) {
+      s.mwcBase = o.mwcBase;
+      s.mwcLag = o.mwcLag;
+   }
+   if (s.space != HuntSpace::Exponents && !o.mrg) {
       s.min = o.bits ? power2_ZZ(o.bits - 1) : o.given[MinMultiplier] ? o.minMultiplier : ZZ(1);
       s.max = o.bits ? power2_ZZ(o.bits) - 1 : o.given[MaxMultiplier] ? o.maxMultiplier : m - 1;
    }
    if (s.space == HuntSpace::Sample)
       s.seeds = {o.seed};
-   s.logStep = o.given[LogStep] ? o.logStep : s.space == HuntSpace::Range ? DefaultRangeLogStep : 0;
+   s.logStep = o.given[LogStep]                        ? o.logStep
+               : s.space == HuntSpace::Range && !o.mrg ? DefaultRangeLogStep
+                                                       : 0;
    if (!PrepareHunt(setup, m, factors, s, error))
       return false;
    const ZZ size = SpaceSize(setup, s);
@@ -317,9 +413,9 @@ bool SettleHunt(HuntSettings& s, HuntSetup& setup, const HuntOptions& o, const Z
    s.last = s.space == HuntSpace::Sample                    ? o.sample
             : s.space == HuntSpace::Range && !o.given[Last] ? size
                                                             : o.last;
-   const std::string what = s.space == HuntSpace::Exponents
-                               ? "m-1 = " + Text(size)
-                               : "the " + Text(size) + " multipliers of the range";
+   const std::string what = s.space == HuntSpace::Exponents ? "m-1 = " + Text(size)
+                            : o.mrg ? "the " + Text(size) + " vectors of the box"
+                                    : "the " + Text(size) + " multipliers of the range";
    if (o.given[First] && s.first > size)
       error = "--first " + Text(s.first) + " is above " + what;
    else if (o.given[Last] && s.last > size)

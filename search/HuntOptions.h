@@ -33,6 +33,12 @@ enum HuntOption {
    MaxMultiplier,
    Bits,
    Mcg,
+   Mrg,
+   Mwc,
+   CoefficientBits,
+   Fast,
+   PeriodPrimes,
+   PeriodFirst,
    Sample,
    Seed,
    Record,
@@ -62,8 +68,18 @@ struct HuntOptions {
    bool exact = false;   // merits from the true shortest vectors
    NormKind norm = NormKind::Standard;
    NTL::ZZ minMultiplier, maxMultiplier;
-   long bits = 0;                  // the multipliers of this many bits
-   bool mcg = false;               // 2^k: multiplicative generators
+   long bits = 0;      // the multipliers of this many bits
+   bool mcg = false;   // 2^k: multiplicative generators
+   bool mrg = false;   // MRGs: the positional arguments are patterns and moduli
+   bool mwc = false;   // MWCs: the positional arguments are the base and lag
+   NTL::ZZ mwcBase;
+   long mwcLag = 0;
+   long coefficientBits = 0;            // each coefficient below 2^B in magnitude
+   bool fast = false;                   // |a| (m mod |a|) < m
+   bool periodFirst = false;            // the test of full period before the merit
+   NTL::Vec<NTL::ZZ> periodPrimes;      // primes of m-1 and r given for the test of full period
+   std::vector<std::string> patterns;   // --mrg's, with their moduli
+   std::vector<NTL::ZZ> moduli;
    NTL::ZZ sample, seed;           // draws from the range
    double record = 0;              // the merit the record starts at
    double logStep = 0;             // improvements logged at once by steps of this

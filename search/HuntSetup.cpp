@@ -3,6 +3,8 @@
 #include "lattice/Generator.h"
 #include "run/Fatal.h"
 #include "run/Text.h"
+#include "search/MrgSearch.h"
+#include "search/MwcSearch.h"
 #include "search/PrimitiveRoot.h"
 
 #include <cmath>
@@ -100,6 +102,10 @@ bool PrepareRange(HuntSetup& s, const HuntSettings& settings, std::string& error
 bool PrepareHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const HuntSettings& settings,
                  std::string& error)
 {
+   if (IsMrgSearch(settings))
+      return PrepareMrgHunt(s, m, factors, settings, error);
+   if (IsMwcSearch(settings))
+      return PrepareMwcHunt(s, m, factors, settings, error);
    s.m = m;
    s.factors = factors;
    // 2 is taken as the prime it is, too small for a search.

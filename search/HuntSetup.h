@@ -6,6 +6,8 @@
 #include "format/HuntReport.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/ProjectionMerit.h"
+#include "search/FullPeriod.h"
+#include "search/MrgSpace.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
@@ -23,6 +25,16 @@ struct HuntSetup {
    // A range's admissible multipliers: start, start + step, ..., count of them.
    NTL::ZZ start, count;
    long step = 1;
+   // An MRG search's box (HuntSettings::patterns), and each component's
+   // primes for the test of full period.
+   MrgSpace mrg;
+   std::vector<PeriodPrimes> periods;
+   long mwcLag = 0;
+   // An MRG search asks every candidate whether it has full period before
+   // judging it (--period-first): the same output, faster where few
+   // candidates have it and the test costs less than a merit.
+   bool periodFirst =
+      false;   // an MWC search's r, of base m; lattice is then the reference modulus
 };
 
 // Whether multipliers may exceed the lattice's modulus, which is then smaller

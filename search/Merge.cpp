@@ -164,11 +164,12 @@ bool Unspool(Spool& spool, ReportStream& report, std::string& error)
    return true;
 }
 
-void OfferEntry(ResultTable& table, ResultRow row, const ZZ& offset, Spool& spool)
+void OfferEntry(ResultTable& table, ResultRow row, const ZZ& offset, Spool& spool,
+                const std::string& shown)
 {
    row.position += offset;
    if (OfferRow(table, row))
-      Spooled(spool, EntryLine(row));
+      Spooled(spool, EntryLine(row, shown));
 }
 
 }   // namespace
@@ -244,7 +245,9 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
    for (size_t i = 0; i < order.size(); i++) {
       ShardLines use;
       // At one position the entry comes before the improvement, as in a run.
-      use.entry = [&](const ResultRow& row) { OfferEntry(table, row, offset[i], spool); };
+      use.entry = [&](const ResultRow& row) {
+         OfferEntry(table, row, offset[i], spool, ShownCandidate(setup, whole, row.multiplier));
+      };
       use.improvement = [&](const LoggedLine& line) {
          const ZZ e = line.e + offset[i];
          if (!OfferCandidate(best, e, line.a, line.merit))
@@ -252,7 +255,8 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
          waiting = !RaisesLevel(line.merit, logged, whole.logStep);
          waitingSeconds = line.seconds;
          if (!waiting) {
-            Spooled(spool, ImprovementLine(line.seconds, e, line.a, line.merit));
+            Spooled(spool, ImprovementLine(line.seconds, e, line.a, line.merit,
+                                           ShownCandidate(setup, whole, line.a)));
             logged = line.merit;
          }
       };
@@ -283,13 +287,14 @@ bool MergeReports(std::string& error, const char* out, const std::vector<const c
    if (!Unspool(spool, report, error))
       return false;
    if (waiting)
-      ReportLine(report,
-                 ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit));
+      ReportLine(report, ImprovementLine(waitingSeconds, best.position, best.multiplier, best.merit,
+                                         ShownCandidate(setup, whole, best.multiplier)));
    if (options.table && !WriteTable(options.table, table, PositionName(whole), error))
       return false;
    if (options.json && !WriteResultJson(options.json, setup, whole, best, table, error))
       return false;
-   ReportLine(report, SummaryLine(total, best.multiplier, best.merit));
+   ReportLine(report, SummaryLine(total, best.multiplier, best.merit,
+                                  ShownCandidate(setup, whole, best.multiplier)));
    CloseReport(report);
    return true;
 }

@@ -4,6 +4,8 @@
 #include "run/ReportStream.h"
 #include "run/Text.h"
 #include "run/WholeFile.h"
+#include "search/MrgSearch.h"
+#include "search/MwcSearch.h"
 #include "search/Space.h"
 
 #include <algorithm>
@@ -23,12 +25,18 @@ TableRule SearchTableRule(const HuntSetup& setup, const HuntSettings& settings)
    // of its row's f_t.
    if (!settings.projections.empty())
       rule.projections = &setup.projections;
-   else if (!settings.geometric)
+   // The exact form of ties takes the lattice of order 1 and modulus m:
+   // an MRG's determinant is m^min(k,t), and an MWC's candidates are
+   // normalized each by its own modulus, so their doubles decide.
+   else if (!settings.geometric && !IsMwcSearch(settings) && !IsMrgSearch(settings))
       StartMeritTies(rule.ties, setup.lattice, setup.norm, settings.dims);
    rule.repeats = settings.space == HuntSpace::Sample;
    if (settings.perLattice)
       rule.lattices = &setup;
    rule.start = settings.record;
+   if (IsMrgSearch(settings) || IsMwcSearch(settings))
+      rule.shown = &setup;
+   rule.mwc = IsMwcSearch(settings);
    return rule;
 }
 
@@ -402,14 +410,20 @@ bool WriteTable(const std::string& path, const ResultTable& t, const char* posit
          const ProjectionRule* sets = t.rule.projections;
          std::string text = sets ? ProjectionTableHeader(*sets, positionName)
                                  : TableHeader(t.rule.dims, positionName);
-         text += t.rule.lattices ? "\tlattice\n" : "\n";
+         text += t.rule.lattices ? "\tlattice\n"
+                 : t.rule.shown  ? (t.rule.mwc ? "\tmodulus\n" : "\tcoefficients\n")
+                                 : "\n";
          ZZ name;
          for (long k : order) {
-            text += sets ? ProjectionRowLine(RowOf(t, k), *sets) : TableRowLine(RowOf(t, k));
+            const long skip = t.rule.shown && !t.rule.mwc ? t.rule.shown->mrg.order - 1 : 0;
+            text += sets ? ProjectionRowLine(RowOf(t, k), *sets) : TableRowLine(RowOf(t, k), skip);
             if (t.rule.lattices) {
                Unfold(name, Integer(t, Slot(t, k), 2), t.width);
                text += "\t" + Text(name);
             }
+            if (t.rule.shown)
+               text += "\t" + (t.rule.mwc ? MwcText(*t.rule.shown, RowOf(t, k).multiplier)
+                                          : MrgText(*t.rule.shown, RowOf(t, k).multiplier));
             text += "\n";
             if (text.size() >= (1 << 16)) {
                if (!WriteWhole(fd, text))

@@ -72,6 +72,9 @@ struct TableRule {
    bool repeats = false;                          // a multiplier can come twice (a sample's draws)
    const HuntSetup* lattices = nullptr;           // one row per lattice; must outlive the table
    double start = 0;                              // the record's: only rows above it are kept
+   bool mwc = false;                              // shown: an MWC's modulus, not coefficients
+   const HuntSetup* shown = nullptr;              // an MRG search's, whose rows show their
+                                                  // coefficients in a last column
 };
 
 // The table's rule for a search (or merge) of these settings; setup must
@@ -117,7 +120,8 @@ std::vector<ResultRow> BestRows(const ResultTable& table);
 // Replaces the file at path by the table, written as it goes rather than
 // built whole: the header, then the rows best first (ResultTable.h, or
 // ProjectionTable.h for a figure over sets), with lattices each with the
-// name of its lattice in a last column.  False with the reason.
+// name of its lattice in a last column, or for an MRG search with its
+// coefficient vectors (ShownCandidate).  False with the reason.
 bool WriteTable(const std::string& path, const ResultTable& table, const char* positionName,
                 std::string& error);
 

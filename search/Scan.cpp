@@ -1,5 +1,6 @@
 #include "search/Scan.h"
 
+#include "lattice/merit/GeneratorMerit.h"
 #include "run/Fatal.h"
 #include "search/Space.h"
 
@@ -159,6 +160,25 @@ double SharedBound(const Shared& s, long k)
    return b;
 }
 
+// The merit of a candidate that is a whole generator, abandoned under
+// bound when squares is not null.  The square bounds are those of one
+// table: a candidate normalized by another starts them afresh.
+bool GeneralMerit(double& merit, const CandidateSource& source, const ZZ& identity,
+                  const MeritRule& base, double bound, SquareBounds* squares, double* values)
+{
+   thread_local Generator g;
+   thread_local const NormTable* last = nullptr;
+   MeritRule rule = base;
+   source.GeneratorOf(g, rule.norm, identity);
+   if (!squares)
+      return GeneratorMerit(merit, g, rule, values);
+   if (rule.norm != last || source.normPerCandidate) {
+      *squares = SquareBounds();
+      last = rule.norm;
+   }
+   return GeneratorMeritAbove(merit, g, rule, bound, *squares, values);
+}
+
 void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
 {
    const ScanPlan& plan = r.plan;
@@ -192,11 +212,16 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
          if (table)
             bound = std::min(
                bound, std::max(s.tableBound.load(std::memory_order_relaxed), localTop.Bound()));
-         ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
-                                 table ? values : nullptr);
+         ok = source.general ? GeneralMerit(merit, source, reported, plan.merit, bound, &squares,
+                                            table ? values : nullptr)
+                             : FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
+                                                  table ? values : nullptr);
          if (ok && !(merit > bound))
             continue;
       }
+      else if (source.general)
+         ok =
+            GeneralMerit(merit, source, reported, plan.merit, 0, nullptr, table ? values : nullptr);
       else
          ok = FigureOfMerit(merit, source.m, a, plan.merit, table ? values : nullptr);
       if (!ok) {

@@ -1,7 +1,10 @@
 #include "search/Space.h"
 
+#include "lattice/merit/GeneratorMerit.h"
 #include "search/Exponents.h"
+#include "search/MrgSearch.h"
 #include "search/Multipliers.h"
+#include "search/MwcSearch.h"
 
 #include <algorithm>
 
@@ -18,6 +21,16 @@ std::unique_ptr<CandidateSource> MakeSource(const HuntSetup& setup, const HuntSe
       source->mirrorFloor = settings.first;
       return source;
    }
+   if (IsMrgSearch(settings)) {
+      auto source = std::make_unique<MrgSource>();
+      PrepareMrgSource(*source, setup, settings);
+      return source;
+   }
+   if (IsMwcSearch(settings)) {
+      auto source = std::make_unique<MwcSource>();
+      PrepareMwcSource(*source, setup, settings);
+      return source;
+   }
    auto source = std::make_unique<RangeSource>();
    PrepareRangeSource(*source, setup, settings);
    return source;
@@ -32,7 +45,9 @@ bool CandidateAt(ZZ& a, const HuntSetup& setup, const HuntSettings& settings, co
       return GCD(position, setup.m - 1) == 1;
    }
    a = RangeMultiplier(setup, settings, position);
-   return RangeAdmissible(setup, a);
+   return IsMrgSearch(settings)   ? MrgAdmissible(setup, a)
+          : IsMwcSearch(settings) ? MwcAdmissible(setup, a)
+                                  : RangeAdmissible(setup, a);
 }
 
 MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings)
@@ -46,6 +61,7 @@ MeritRule SearchMeritRule(const HuntSetup& setup, const HuntSettings& settings)
    rule.lag = settings.lag;
    rule.geometric = settings.geometric;
    rule.atMostOne = settings.norm != NormKind::BestLattice;
+   rule.normKind = settings.norm;
    return rule;
 }
 
@@ -55,6 +71,19 @@ bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings
    const MeritRule rule = SearchMeritRule(setup, settings);
    if (values)
       values->assign(MeritValues(rule), 0.0);
+   if (IsMrgSearch(settings)) {
+      Generator g;
+      MrgAt(g, setup, a);
+      return GeneratorMerit(merit, g, rule, values ? values->data() : nullptr);
+   }
+   if (IsMwcSearch(settings)) {
+      Generator g;
+      NormTable norm;
+      MwcAt(g, norm, setup, a);
+      MeritRule own = rule;
+      own.norm = &norm;
+      return GeneratorMerit(merit, g, own, values ? values->data() : nullptr);
+   }
    ZZ reduced;
    return FigureOfMerit(merit, setup.lattice,
                         LatticeMultiplier(reduced, a, setup.lattice, ReducesMultipliers(setup)),
@@ -74,4 +103,13 @@ void LatticeName(ZZ& name, const HuntSetup& setup, const ZZ& a)
    // The lattice of -b is that of b with every other coordinate negated.
    if (!IsZero(setup.g) && rem(m, 4) == 1 && m - std::max(b, inverse) < name)
       name = m - std::max(b, inverse);
+}
+
+std::string ShownCandidate(const HuntSetup& setup, const HuntSettings& settings, const ZZ& a)
+{
+   if (a < 1)
+      return std::string();
+   return IsMrgSearch(settings)   ? MrgText(setup, a)
+          : IsMwcSearch(settings) ? MwcText(setup, a)
+                                  : std::string();
 }

@@ -11,6 +11,7 @@
 #include <NTL/ZZ.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // The candidates of positions first .. last.
@@ -40,5 +41,9 @@ bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings
 // a + j 2^(k-2) share it), and, for a prime m = 1 mod 4, where -b is a
 // primitive root too, of -b and its inverse.
 void LatticeName(NTL::ZZ& name, const HuntSetup& setup, const NTL::ZZ& a);
+
+// The candidate a as a report shows it beside its number: an MRG search's
+// coefficient vectors; empty for a multiplier, which shows itself.
+std::string ShownCandidate(const HuntSetup& setup, const HuntSettings& settings, const NTL::ZZ& a);
 
 #endif

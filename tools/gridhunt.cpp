@@ -29,6 +29,10 @@ using namespace NTL;
 namespace {
 
 const char* const Usage = "gridhunt <output-file-name> <modul> <prime factors of modul-1>";
+const char* const MwcUsage = "gridhunt --mwc [options] (--bits N | --min-multiplier A "
+                             "--max-multiplier B) <output-file-name> <base> <lag>";
+const char* const MrgUsage =
+   "gridhunt --mrg [options] <output-file-name> <pattern> <modul> [<pattern> <modul>]";
 
 void usage()
 {
@@ -42,6 +46,8 @@ void help()
                "<output-file-name> <shard-report>...");
    ConsoleLine("gridhunt [options] (--bits N | --min-multiplier A --max-multiplier B) "
                "<output-file-name> <modul> [<prime factors of modul-1>]");
+   ConsoleLine(MrgUsage);
+   ConsoleLine(MwcUsage);
    ConsoleLine("gridhunt [-j N] [--table FILE] --resume <report>");
    ConsoleLine("");
    ConsoleLine("Searches the multipliers g^e mod m, g the smallest primitive root of the prime m");
@@ -55,6 +61,15 @@ void help()
    ConsoleLine("  m = 2^k: the full-period LCG x(n+1) = a * x(n) + c mod m, c odd, a = 1 mod 4;");
    ConsoleLine("    with --mcg the MCG x(n+1) = a * x(n) mod m, k >= 3, a = 5 mod 8, odd seed,");
    ConsoleLine("    on the lattice of 2^(k-2).");
+   ConsoleLine("  --mrg: x(n) = a_1 x(n-1) + ... + a_k x(n-k) mod m, m prime, of full period,");
+   ConsoleLine("    or the combination of two of distinct moduli; a pattern is k items, one per");
+   ConsoleLine("    coefficient: 0, + (0 < a < L), - (-L < a < 0), * (either), an integer or");
+   ConsoleLine("    LO..HI; L = m, or 2^B with --coefficient-bits B. The figure of merit starts");
+   ConsoleLine("    above the order k. The box of vectors is searched in order (--first, --last)");
+   ConsoleLine("    or sampled (--sample); the table shows each candidate's coefficients.");
+   ConsoleLine("  --mwc: multiply-with-carry x(n) = (a x(n-r) + c(n-1)) mod b, b a power of two,");
+   ConsoleLine("    a of the range, on the lattice of (a b^r - 1, b^-1), admissible when");
+   ConsoleLine("    a b^r - 1 and (a b^r - 2)/2 are prime; each normalized by its own modulus.");
    ConsoleLine("");
    ConsoleLine("By default a merit is taken from LLL estimates, which can only be too high, and");
    ConsoleLine("a search keeps the candidates they overstate; the merits to publish are those");
@@ -134,6 +149,7 @@ int main(int argc, char* argv[])
       if (!ReadResumePoint(job.point, job.report, job.jobs, error))
          Fatal(error);
       job.setup = job.point.setup;
+      job.setup.periodFirst = options.periodFirst;
       job.settings = job.point.settings;
       if (HasTable(job.settings) && !options.table)
          Fatal("the report keeps a table of results: give --table FILE");
@@ -154,6 +170,47 @@ int main(int argc, char* argv[])
    for (size_t i = 1; i < args.size(); i++)
       if (LooksLikeOption(args[i]))
          Fatal(std::string("unexpected argument '") + args[i] + "' (options come first)\n" + Usage);
+   if (options.mrg) {
+      // REPORT PATTERN M [PATTERN M]: one MRG, or a combination of two.
+      if (args.size() != 3 && args.size() != 5)
+         UsageFailure(MrgUsage);
+      for (size_t i = 1; i + 1 < args.size(); i += 2) {
+         options.patterns.push_back(args[i]);
+         options.moduli.push_back(NumberArgument("modulus", args[i + 1]));
+      }
+      if (!SettleHunt(job.settings, job.setup, options, options.moduli[0], options.periodPrimes,
+                      error))
+         Fatal(error);
+      job.setup.periodFirst = options.periodFirst;
+      CheckTableFile(options, args[0]);
+      job.table = options.table ? options.table : "";
+      job.json = options.json ? options.json : "";
+      if (!CheckNewReport(args[0], error, job.jobs, job.table))
+         Fatal(error);
+      job.report = args[0];
+      RunHunt(job);
+      return 0;
+   }
+   if (options.mwc) {
+      // REPORT BASE LAG.
+      if (args.size() != 3)
+         UsageFailure(MwcUsage);
+      options.mwcBase = NumberArgument("base", args[1]);
+      ZZ lag = NumberArgument("lag", args[2]);
+      if (lag < 1 || lag > 1000000)
+         Fatal("the lag " + Text(lag) + " is outside 1..1000000");
+      options.mwcLag = conv<long>(lag);
+      if (!SettleHunt(job.settings, job.setup, options, options.mwcBase, Vec<ZZ>(), error))
+         Fatal(error);
+      CheckTableFile(options, args[0]);
+      job.table = options.table ? options.table : "";
+      job.json = options.json ? options.json : "";
+      if (!CheckNewReport(args[0], error, job.jobs, job.table))
+         Fatal(error);
+      job.report = args[0];
+      RunHunt(job);
+      return 0;
+   }
    ZZ m = NumberArgument("modulus", args[1]);
    if (args.size() < 3 && !PowerOfTwoExponent(m))
       UsageFailure(Usage);

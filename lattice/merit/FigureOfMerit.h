@@ -27,6 +27,9 @@ struct MeritRule {
    // as under every normalization by an upper bound.
    bool geometric = false;
    bool atMostOne = true;
+   // The kind of norm, for a whole generator's sets of coordinates, which
+   // are normalized by their own determinants (GeneratorMerit.h).
+   NormKind normKind = NormKind::Standard;
 };
 
 // How many values a merit of the rule gives: f_2 .. f_dims, or two per

@@ -31,7 +31,10 @@ void StartShortestSeries(ShortestSeries& s, const Generator& g)
       return;
    s.path = ShortestSeries::Path::Basis;
    s.general = &g;
-   s.state = StateCoefficients(g, MaxDims);
+   // c(j, .) for j < k now, the rows above as the dimensions reach them
+   // (ExtendState): a search abandons most candidates in a few dimensions.
+   s.state = StateCoefficients(g, g.order);
+   s.basis.SetDims(0, 0);
 }
 
 namespace {
@@ -65,6 +68,24 @@ ShortestVerdict PlaneSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
    return CallersVerdict(square, o, w, [&] { return AfreshSquare(square, s, bound); });
 }
 
+// c(j, .) for the next j, by the recurrence c(j, i) = sum_l a_l c(j-l, i)
+// mod m, as StateCoefficients computes it.
+void ExtendState(ShortestSeries& s)
+{
+   const Generator& g = *s.general;
+   const long k = g.order, j = s.state.size();
+   s.state.emplace_back(k);
+   ZZ term;
+   for (long i = 0; i < k; i++) {
+      ZZ& c = s.state[j][i];
+      for (long l = 1; l <= k; l++) {
+         mul(term, g.coefficients[l - 1], s.state[j - l][i]);
+         c += term;
+      }
+      c %= g.modulus;
+   }
+}
+
 // Dimension t of a lattice above order 1.  Up to its order the dual lattice
 // is m Z^t; above, the lattice of dimension t - 1 with a zero coordinate
 // appended is a sublattice, so its reduced basis and the new row span it.
@@ -84,6 +105,8 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
    for (long i = 0; i < t - 1; i++)
       for (long l = 0; l < t - 1; l++)
          B[i][l] = s.basis[i][l];
+   while ((long) s.state.size() < t)
+      ExtendState(s);
    B[t - 1] = MrgDualRow(s.state[t - 1], t - 1, t);
    // the shortest vector of dimension t - 1, a zero appended, lies in this lattice
    const ShortestVerdict verdict = BasisShortest(square, B, bound, &s.last);

@@ -24,7 +24,7 @@ struct ShortestSeries {
    shortest::MachineReduction reduction;
    shortest::WideReduction wide;
    const Generator* general = nullptr;        // the lattice above order 1, left in place
-   std::vector<std::vector<NTL::ZZ>> state;   // its c(j, i), j < MaxDims
+   std::vector<std::vector<NTL::ZZ>> state;   // its c(j, i), j < t, built as t grows
    NTL::Mat<NTL::ZZ> basis;   // the reduced basis of dimension t, above order 1 or MachineDims
    NTL::ZZ last;   // the shortest square of dimension t, from MachineDims on or above order 1
 };

@@ -314,3 +314,66 @@ TEST(HuntReport, UnfinishedSearchHasACheckpointAndNoSummary)
                        path + ", or remove the report to start again");
    EXPECT_TRUE(CheckNewReport(dir + "/none.txt", error));
 }
+
+// An MRG or MWC search's settings: each field as written, read back to the
+// same settings, and anything else refused; the candidate a line shows is
+// read into its own field.
+TEST(HuntReport, GeneratorSearchesRoundTrip)
+{
+   HuntSettings mrg;
+   mrg.patterns = {"0,+,-", "+,0,-"};
+   mrg.moduli = {conv<ZZ>("4294967087"), conv<ZZ>("4294944443")};
+   mrg.coefficientBits = 21;
+   mrg.fast = true;
+   mrg.space = HuntSpace::Sample;
+   mrg.seeds = {ZZ(3)};
+   mrg.dims = 32;
+   mrg.exact = true;
+   mrg.last = 400;
+   HuntSettings box = mrg;
+   box.space = HuntSpace::Range;
+   box.seeds.clear();
+   box.coefficientBits = 0;
+   box.fast = false;
+   box.patterns.resize(1);
+   box.moduli.resize(1);
+   HuntSettings mwc;
+   mwc.mwcBase = power2_ZZ(32);
+   mwc.mwcLag = 1;
+   mwc.space = HuntSpace::Range;
+   mwc.min = 4294000000;
+   mwc.max = 4294019999;
+   mwc.geometric = true;
+   const std::string head = "settings\tfirst\t1\tlast\t";
+   const struct {
+      HuntSettings s;
+      std::string line;
+   } cases[] = {
+      {mrg, head + "400\tdims\t32\tmode\texact\tgenerator\tmrg\t0,+,-\t4294967087\t+,0,-\t"
+                   "4294944443\tbits\t21\tfast\tspace\tsample\tseed\t3"},
+      {box, head + "400\tdims\t32\tmode\texact\tgenerator\tmrg\t0,+,-\t4294967087\tspace\tbox"},
+      {mwc, head + "10000\tdims\t8\tmode\testimate\tspace\trange\tmin\t4294000000\tmax\t"
+                   "4294019999\tgenerator\tmwc\t4294967296\t1\tfigure\tgeometric"},
+   };
+   for (const auto& c : cases) {
+      EXPECT_EQ(SettingsLine(c.s), c.line);
+      HuntLine h = ParseHuntLine(c.line);
+      ASSERT_EQ(h.kind, HuntLine::Settings) << c.line;
+      EXPECT_TRUE(h.settings == c.s) << c.line;
+   }
+   const std::string mode = head + "9\tdims\t8\tmode\texact\t";
+   for (const char* bad :
+        {"generator\tmrg\tspace\tbox", "generator\tmrg\t+,-\t2147483647",
+         "generator\tmrg\t+,-\t2147483647\tspace\tcube", "generator\tmrg\t+,-\tx\tspace\tbox",
+         "generator\tmrg\t+,-\t2147483647\tspace\tsample",
+         "space\trange\tmin\t1\tmax\t9\tgenerator\tmwc\t4294967296\t0"})
+      EXPECT_EQ(ParseHuntLine(mode + bad).kind, HuntLine::Unknown) << bad;
+   HuntLine h = ParseHuntLine("time\t3\tn\t7\tl\t99\t0.5\t[1,0,-2]");
+   ASSERT_EQ(h.kind, HuntLine::Improvement);
+   EXPECT_EQ(h.multiplier, 99);
+   EXPECT_EQ(h.shown, "[1,0,-2]");
+   h = ParseHuntLine("entry\t7\t99\t0.5\t0.9\t0.5\t[1,0,-2]");
+   ASSERT_EQ(h.kind, HuntLine::Entry);
+   EXPECT_EQ(h.row.values.size(), 2u);
+   EXPECT_EQ(h.shown, "[1,0,-2]");
+}

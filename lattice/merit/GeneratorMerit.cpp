@@ -1,0 +1,198 @@
+#include "lattice/merit/GeneratorMerit.h"
+
+#include "lattice/merit/Profile.h"
+#include "lattice/merit/ProjectionMerit.h"
+#include "lattice/merit/Projections.h"
+#include "lattice/merit/SquareValue.h"
+
+#include <cmath>
+
+using namespace NTL;
+
+namespace {
+
+// G_T over t = order+1 .. dims with weights 1/(t-1), abandoned as
+// GeometricMerit abandons (GeometricMerit.h): once the dimensions still to
+// come, each adding at most the headroom of its weighted logarithm, cannot
+// lift the sum above the bound's.
+bool Geometric(double& merit, ProfileSeries& series, const Generator& g, const MeritRule& rule,
+               bool abandon, double bound, double* values)
+{
+   thread_local DimensionValue v;
+   const double rounding = 1e-12, margin = 1e-9;
+   const double headroom = rule.exact ? rounding : 0.5 * std::log(2.0) + rounding;
+   double total = 0, weights = 0, sum = 0;
+   for (long t = g.order + 1; t <= rule.dims; t++)
+      total += 1.0 / (double) (t - 1);
+   const bool early = abandon && rule.atMostOne && bound > 0;
+   const double target = early ? std::log(bound / (1 + margin)) * total : 0;
+   bool zero = false;
+   for (long t = 2; t <= rule.dims; t++) {
+      if (NextDimensionValue(v, series) == ShortestVerdict::Failed)
+         return false;
+      if (values)
+         values[t - 2] = v.value;
+      if (t <= g.order)
+         continue;
+      const double w = 1.0 / (double) (t - 1);
+      zero = zero || !(v.value > 0);
+      if (!zero)
+         sum += w * std::log(v.value);
+      weights += w;
+      if (!early)
+         continue;
+      const double rest = (double) (rule.dims - t) * headroom;
+      if (zero || sum + rest <= target) {
+         merit = bound;
+         return true;
+      }
+   }
+   merit = zero ? 0 : weights > 0 ? std::fmin(1.0, std::exp(sum / weights)) : 1.0;
+   return true;
+}
+
+// The normalizations of the sets, by determinant, each thread its own; a
+// search whose candidates change modulus drops them now and then.
+ProjectionNorms& ThreadNorms(NormKind kind)
+{
+   thread_local ProjectionNorms norms;
+   if (norms.kind != kind || norms.tool != NormTool::Hunt || norms.entries.size() > 64) {
+      norms = ProjectionNorms();
+      norms.kind = kind;
+      norms.tool = NormTool::Hunt;
+   }
+   return norms;
+}
+
+// M_{t_1, ..., t_d} in the order of rule.projections, with its values as
+// ProjectionMerit gives them.
+bool OverSets(double& merit, ProfileSeries& series, const Generator& g, const MeritRule& rule,
+              double bound, SquareBounds* cache, double* values)
+{
+   const ProjectionRule& r = *rule.projections;
+   const NormTable& norm = *rule.norm;
+   ProjectionNorms& norms = ThreadNorms(rule.normKind);
+   thread_local DimensionValue v;
+   thread_local ProjectionValue p;
+   const long families = r.t.size();
+   if (values)
+      for (long f = 0; f < families; f++) {
+         values[2 * f] = 2;
+         values[2 * f + 1] = 0;
+      }
+   merit = 1.0;
+   for (const ProjectionStep& step : r.order) {
+      double value;
+      long index;
+      if (step.family == 0) {
+         const bool counts = step.t > g.order;
+         const ZZ* squareBound =
+            counts ? CachedSquareBound(cache, rule.exact, bound, norm, step.t) : nullptr;
+         const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound);
+         if (verdict == ShortestVerdict::Failed)
+            return false;
+         if (verdict == ShortestVerdict::WithinBound) {
+            merit = bound;
+            return true;
+         }
+         if (!counts)
+            continue;
+         value = v.value;
+         index = step.t - 2;
+      }
+      else {
+         const std::vector<long>& lags = r.sets[step.set];
+         const long s = lags.size();
+         ZZ det, square;
+         ProjectionDualBasis(g, lags, &det);
+         if (det == power(g.modulus, s))
+            continue;   // fills the grid
+         const ZZ* squareBound = nullptr;
+         if (cache && rule.exact) {
+            square = SquareBound(bound, ProjectionNorm(norms, det, s), s);
+            squareBound = &square;
+         }
+         const ShortestVerdict verdict =
+            JudgeProjection(p, g, lags, norms, rule.exact, squareBound);
+         if (verdict == ShortestVerdict::Failed)
+            return false;
+         if (verdict == ShortestVerdict::WithinBound) {
+            merit = bound;
+            return true;
+         }
+         value = p.value;
+         index = step.set - r.start[step.family];
+      }
+      if (values) {
+         double& least = values[2 * step.family];
+         double& at = values[2 * step.family + 1];
+         if (value < least || (value == least && index < at)) {
+            least = value;
+            at = (double) index;
+         }
+      }
+      if (value < merit)
+         merit = value;
+      if (cache && merit <= bound)
+         return true;
+   }
+   // A family none of whose sets counts (every one fills the grid, as the
+   // pairs of an order above 1 do) has value 1 and no set, index -1.
+   if (values)
+      for (long f = 0; f < families; f++)
+         if (values[2 * f] == 2) {
+            values[2 * f] = 1;
+            values[2 * f + 1] = -1;
+         }
+   return true;
+}
+
+bool Merit(double& merit, const Generator& g, const MeritRule& rule, double bound,
+           SquareBounds* cache, double* values)
+{
+   thread_local ProfileSeries series;
+   thread_local DimensionValue v;
+   StartProfile(series, g, *rule.norm, rule.exact);
+   series.squares = false;
+   if (rule.projections)
+      return OverSets(merit, series, g, rule, bound, cache, values);
+   if (rule.geometric)
+      return Geometric(merit, series, g, rule, cache != nullptr, bound, values);
+   merit = 1.0;
+   for (long t = 2; t <= rule.dims; t++) {
+      const bool counts = t > g.order;
+      const ZZ* squareBound =
+         counts ? CachedSquareBound(cache, rule.exact, bound, *rule.norm, t) : nullptr;
+      const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound);
+      if (verdict == ShortestVerdict::Failed)
+         return false;
+      if (verdict == ShortestVerdict::WithinBound) {
+         merit = bound;
+         return true;
+      }
+      if (values)
+         values[t - 2] = v.value;
+      if (counts && v.value < merit)
+         merit = v.value;
+      if (cache && merit <= bound)
+         break;
+   }
+   return true;
+}
+
+}   // namespace
+
+bool GeneratorMerit(double& merit, const Generator& g, const MeritRule& rule, double* values)
+{
+   return Merit(merit, g, rule, 0.0, nullptr, values);
+}
+
+bool GeneratorMeritAbove(double& merit, const Generator& g, const MeritRule& rule, double bound,
+                         SquareBounds& cache, double* values)
+{
+   if (bound >= 1.0) {
+      merit = 1.0;
+      return true;
+   }
+   return Merit(merit, g, rule, bound, &cache, values);
+}
