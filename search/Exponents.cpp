@@ -34,6 +34,12 @@ void PrepareExponents(ExponentSource& s, const ZZ& m, const ZZ& g, const Vec<ZZ>
       s.mWord = conv<unsigned long>(m);
       s.gWord = conv<unsigned long>(g);
       s.gShoup = ShoupQuotient(s.gWord, s.mWord);
+      s.stepPower.assign(ExponentSource::PowerSteps + 1, 1 % s.mWord);
+      s.stepShoup.assign(ExponentSource::PowerSteps + 1, 0);
+      for (long d = 1; d <= ExponentSource::PowerSteps; d++) {
+         s.stepPower[d] = MulModShoup(s.stepPower[d - 1], s.gWord, s.gShoup, s.mWord);
+         s.stepShoup[d] = ShoupQuotient(s.stepPower[d], s.mWord);
+      }
       PrepareSieve(s.sieve, conv<unsigned long>(s.m1), factors);
    }
    else if (wordExponents) {
@@ -78,11 +84,19 @@ void ExponentSource::Stretch(CandidateList& list, const ZZ& start, long length) 
          }
          return;
       }
+      // aWord = g^(start + at)
       unsigned long aWord = conv<unsigned long>(a);
+      long at = 0;
       for (long i = 0; i < length; i++) {
-         if (coprime[i])
-            KeepWord(list, i, aWord);
-         aWord = MulModShoup(aWord, gWord, gShoup, mWord);
+         if (!coprime[i])
+            continue;
+         long gap = i - at;
+         for (; gap > PowerSteps; gap -= PowerSteps)
+            aWord = MulModShoup(aWord, stepPower[PowerSteps], stepShoup[PowerSteps], mWord);
+         if (gap > 0)
+            aWord = MulModShoup(aWord, stepPower[gap], stepShoup[gap], mWord);
+         at = i;
+         KeepWord(list, i, aWord);
       }
       return;
    }
