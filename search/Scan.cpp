@@ -1,5 +1,6 @@
 #include "search/Scan.h"
 
+#include "lattice/merit/MachineMerit.h"
 #include "run/Fatal.h"
 #include "search/Space.h"
 
@@ -173,6 +174,14 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    const CandidateSource& source = *plan.source;
    thread_local CandidateList list;
    source.Stretch(list, ChunkStart(r.chunks, k), length);
+   // The planes of the whole stretch at once under the bound of its start,
+   // which holds for every position after it (MachineMerit.h).
+   thread_local std::vector<shortest::MachinePlane> planes;
+   const double startBound =
+      table ? std::min(shared, s.tableBound.load(std::memory_order_relaxed)) : shared;
+   const bool planned = plan.abandon && !source.reduce && list.count > 0 &&
+                        MachineMeritPlanes(planes, source.m, list.multiplier.data(), list.count,
+                                           plan.merit, startBound, squares);
    ZZ reduced;
    for (long n = 0; n < list.count; n++) {
       if (plan.cancel && plan.cancel->load(std::memory_order_relaxed)) {
@@ -192,8 +201,12 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
          if (table)
             bound = std::min(
                bound, std::max(s.tableBound.load(std::memory_order_relaxed), localTop.Bound()));
-         ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
-                                 table ? values : nullptr);
+         if (planned)
+            ok = PlannedMeritAbove(merit, source.m, a, plan.merit, std::max(bound, startBound),
+                                   squares, table ? values : nullptr, planes[n]);
+         else
+            ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
+                                    table ? values : nullptr);
          if (ok && !(merit > bound))
             continue;
       }

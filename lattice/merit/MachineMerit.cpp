@@ -33,6 +33,19 @@ inline double MachineValue(Wide square, const NormTable& norm, long t)
    return ValueOfSquare(z, norm, t);
 }
 
+// The moduli and rules of the machine path: the exact merit over successive
+// dimensions below MachineDims, normal factors, m below 2^MachineModulusBits.
+bool MachineTakes(const ZZ& m, const MeritRule& rule)
+{
+   if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
+       rule.dims >= MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
+      return false;
+   for (long t = 2; t <= rule.dims; t++)
+      if (!std::isnormal(rule.norm->factor[t - 1]))
+         return false;
+   return true;
+}
+
 }   // namespace
 
 // Step by step what NextShortestSquare does on Path::Machine below
@@ -42,16 +55,11 @@ inline double MachineValue(Wide square, const NormTable& norm, long t)
 // unfit before the last dimension) this gives up and the general path
 // computes the candidate again from the start.
 bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
-                  SquareBounds* cache, double* values)
+                  SquareBounds* cache, double* values, const MachinePlane* plane)
 {
-   if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
-       rule.dims >= MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits || sign(a) < 0 ||
-       a >= m)
+   if (!MachineTakes(m, rule) || sign(a) < 0 || a >= m)
       return false;
    const NormTable& norm = *rule.norm;
-   for (long t = 2; t <= rule.dims; t++)
-      if (!std::isnormal(norm.factor[t - 1]))
-         return false;
    thread_local MachineReduction r;
    double least = 1.0;
    for (long t = 2; t <= rule.dims; t++) {
@@ -59,7 +67,8 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
       Wide w = 0;
       Verdict o;
       if (t == 2)
-         o = StartMachineReduction(w, r, to_long(m), to_long(a), wbound);
+         o = plane ? LoadMachinePlane(w, r, *plane, to_long(m), to_long(a), wbound)
+                   : StartMachineReduction(w, r, to_long(m), to_long(a), wbound);
       else {
          if (!r.fit)
             return false;
@@ -85,4 +94,39 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
    }
    merit = least;
    return true;
+}
+
+bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ* a, long n,
+                        const MeritRule& rule, double bound, SquareBounds& cache)
+{
+   if (!MachineTakes(m, rule))
+      return false;
+   thread_local std::vector<Int> words;
+   words.resize(n);
+   for (long i = 0; i < n; i++) {
+      if (sign(a[i]) < 0 || a[i] >= m)
+         return false;
+      words[i] = to_long(a[i]);
+   }
+   planes.resize(n);
+   MachinePlanes(planes.data(), to_long(m), words.data(), n,
+                 MachineSquareBound(&cache, bound, *rule.norm, 2));
+   return true;
+}
+
+// A plane that does not serve (rows too large for the stages) leaves the
+// candidate to the general path, which reduces the plane again.
+bool PlannedMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
+                       SquareBounds& cache, double* values, const MachinePlane& plane)
+{
+   if (bound >= 1.0) {   // as FigureOfMeritAbove
+      merit = 1.0;
+      return true;
+   }
+   if (plane.verdict == Verdict::Rejected) {   // under a bound at most this one
+      merit = bound;
+      return true;
+   }
+   return MachineMerit(merit, m, a, rule, bound, &cache, values, &plane) ||
+          FigureOfMeritAbove(merit, m, a, rule, bound, cache, values);
 }
