@@ -188,6 +188,8 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
          chunk.cancelled = true;
          break;
       }
+      if (planned && planes[n].verdict == shortest::Verdict::Rejected)
+         continue;   // abandoned under a bound below its own
       const ZZ& reported = list.multiplier[n];
       const ZZ& a = LatticeMultiplier(reduced, reported, source.m, source.reduce);
       double merit;
