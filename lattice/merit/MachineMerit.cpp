@@ -46,19 +46,16 @@ bool MachineTakes(const ZZ& m, const MeritRule& rule)
    return true;
 }
 
-}   // namespace
-
 // Step by step what NextShortestSquare does on Path::Machine below
 // MachineDims (ShortestSeries.cpp): the plane, the greedy dimension 3 or the
 // stages, then the stages; wherever the series would leave that path (a
 // plane whose rows do not fit, an Unsettled verdict, a reduction left
 // unfit before the last dimension) this gives up and the general path
-// computes the candidate again from the start.
-bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
-                  SquareBounds* cache, double* values, const MachinePlane* plane)
+// computes the candidate again from the start.  m and rule as MachineTakes
+// takes them, 0 <= a < m.
+bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bound,
+                   SquareBounds* cache, double* values, const MachinePlane* plane)
 {
-   if (!MachineTakes(m, rule) || sign(a) < 0 || a >= m)
-      return false;
    const NormTable& norm = *rule.norm;
    thread_local MachineReduction r;
    double least = 1.0;
@@ -67,8 +64,8 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
       Wide w = 0;
       Verdict o;
       if (t == 2)
-         o = plane ? LoadMachinePlane(w, r, *plane, to_long(m), to_long(a), wbound)
-                   : StartMachineReduction(w, r, to_long(m), to_long(a), wbound);
+         o = plane ? LoadMachinePlane(w, r, *plane, m, a, wbound)
+                   : StartMachineReduction(w, r, m, a, wbound);
       else {
          if (!r.fit)
             return false;
@@ -94,6 +91,16 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
    }
    merit = least;
    return true;
+}
+
+}   // namespace
+
+bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
+                  SquareBounds* cache, double* values, const MachinePlane* plane)
+{
+   if (!MachineTakes(m, rule) || sign(a) < 0 || a >= m)
+      return false;
+   return MachineSeries(merit, to_long(m), to_long(a), rule, bound, cache, values, plane);
 }
 
 bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ* a, long n,
@@ -127,6 +134,7 @@ bool PlannedMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule&
       merit = bound;
       return true;
    }
-   return MachineMerit(merit, m, a, rule, bound, &cache, values, &plane) ||
+   // m, the rule and a were checked as the planes were reduced
+   return MachineSeries(merit, to_long(m), to_long(a), rule, bound, &cache, values, &plane) ||
           FigureOfMeritAbove(merit, m, a, rule, bound, cache, values);
 }

@@ -34,7 +34,8 @@ bool MachineMeritPlanes(std::vector<shortest::MachinePlane>& planes, const NTL::
                         SquareBounds& cache);
 
 // FigureOfMeritAbove with dimension 2 from the plane of a that
-// MachineMeritPlanes gave (under a bound at most this one).
+// MachineMeritPlanes gave for m and rule (under a bound at most this one),
+// which checked them.
 bool PlannedMeritAbove(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritRule& rule,
                        double bound, SquareBounds& cache, double* values,
                        const shortest::MachinePlane& plane);

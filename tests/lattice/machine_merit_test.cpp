@@ -47,7 +47,8 @@ Reference Defined(const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
 // The machine merit against the definition on random moduli of 3 to 62
 // bits, multipliers (0, 1 and m - 1 among them), dimensions and bounds, the
 // bounds at random, just around the merit and at one of its values exactly;
-// and FigureOfMerit(Above), which take it, the same.
+// from a plane reduced in lanes under a lower bound; and FigureOfMerit(Above),
+// which take it, the same.
 TEST(MachineMerit, MatchesTheFreshShortestVectors)
 {
    std::mt19937_64 rng(2027);
@@ -98,6 +99,18 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
             EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
             for (size_t i = 0; i < full.values.size(); i++)
                EXPECT_EQ(values[i], full.values[i]) << m << " " << a << " t=" << i + 2;
+         }
+         // from a plane reduced under a lower bound, as the scan hands it over
+         std::vector<shortest::MachinePlane> planes;
+         SquareBounds lower;
+         if (MachineMeritPlanes(planes, m, &a, 1, rule, bound * (trial % 3) / 2, lower)) {
+            ASSERT_TRUE(
+               PlannedMeritAbove(merit, m, a, rule, bound, cache, values.data(), planes[0]));
+            EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
+            if (merit > bound) {
+               for (size_t i = 0; i < bounded.values.size(); i++)
+                  EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
+            }
          }
          // the callers' entries, whichever path they take
          SquareBounds fresh;
