@@ -65,6 +65,11 @@ const long MaxChunk = 1L << 16;
 // it abandons fewer candidates but never changes the output.
 const long BoundRefreshInterval = 16;
 
+// Candidates whose planes are reduced together (PlaneLanes.h): few enough
+// that their planes stay in the nearest cache and that the bound they are
+// reduced under is recent.
+const long PlaneBatch = 512;
+
 // Chunks each worker may score ahead of the commit, one slot each: room for
 // the others to go on while the commit waits on a slow chunk.
 const long ChunksInFlightPerWorker = 4;
@@ -174,21 +179,35 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    const CandidateSource& source = *plan.source;
    thread_local CandidateList list;
    source.Stretch(list, ChunkStart(r.chunks, k), length);
-   // The planes of the whole stretch at once under the bound of its start,
-   // which holds for every position after it (MachineMerit.h).
+   // The planes of the candidates, PlaneBatch at a time, under the bound at
+   // the first of them, which holds for every position after it
+   // (MachineMerit.h).
    thread_local std::vector<shortest::MachinePlane> planes;
-   const double startBound =
-      table ? std::min(shared, s.tableBound.load(std::memory_order_relaxed)) : shared;
-   const bool planned = plan.abandon && !source.reduce && list.count > 0 &&
-                        MachineMeritPlanes(planes, source.m, list.multiplier.data(), list.count,
-                                           plan.merit, startBound, squares);
+   const bool plannable = plan.abandon && !source.reduce;
+   bool planned = false;
+   long planesFrom = 0, planesTo = 0;
+   double planesBound = 0;
+   auto boundHere = [&] {
+      double b = std::max(localBest, shared);
+      if (table)
+         b = std::min(b, std::max(s.tableBound.load(std::memory_order_relaxed), localTop.Bound()));
+      return b;
+   };
    ZZ reduced;
    for (long n = 0; n < list.count; n++) {
       if (plan.cancel && plan.cancel->load(std::memory_order_relaxed)) {
          chunk.cancelled = true;
          break;
       }
-      if (planned && planes[n].verdict == shortest::Verdict::Rejected)
+      if (plannable && n == planesTo) {
+         shared = SharedBound(s, k);
+         planesBound = boundHere();
+         planesFrom = n;
+         planesTo = std::min(n + PlaneBatch, list.count);
+         planned = MachineMeritPlanes(planes, source.m, list.multiplier.data() + n, planesTo - n,
+                                      plan.merit, planesBound, squares);
+      }
+      if (planned && planes[n - planesFrom].verdict == shortest::Verdict::Rejected)
          continue;   // abandoned under a bound below its own
       const ZZ& reported = list.multiplier[n];
       const ZZ& a = LatticeMultiplier(reduced, reported, source.m, source.reduce);
@@ -199,13 +218,12 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
             shared = SharedBound(s, k);
             sinceRefresh = 0;
          }
-         double bound = std::max(localBest, shared);
-         if (table)
-            bound = std::min(
-               bound, std::max(s.tableBound.load(std::memory_order_relaxed), localTop.Bound()));
-         if (planned)
-            ok = PlannedMeritAbove(merit, source.m, a, plan.merit, std::max(bound, startBound),
-                                   squares, table ? values : nullptr, planes[n]);
+         double bound = boundHere();
+         if (planned) {
+            bound = std::max(bound, planesBound);
+            ok = PlannedMeritAbove(merit, source.m, a, plan.merit, bound, squares,
+                                   table ? values : nullptr, planes[n - planesFrom]);
+         }
          else
             ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
                                     table ? values : nullptr);
