@@ -4,6 +4,10 @@
 
 #include <utility>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace shortest {
 
 namespace {
@@ -108,15 +112,116 @@ void ReduceInLanes(MachinePlane* planes, Int m, const Int* a, long n, W bound)
             live--;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GRID_VECTOR_PLANES 1
+
+// The Int planes eight at a time in the 64-bit lanes of AVX-512, for 3 <= m
+// <= IntPlaneModulus: each step of Lagrange<Int> for every lane at once, the
+// same products mod 2^64, the same conversions and division (rounded as the
+// scalar ones, to nearest even), and NearestQuotientEitherTie's correction
+// on 2 (p - q nu), whose value fits: |p / nu| < m < 2^32 puts q within 1/2 +
+// 2^-20 of it and nu <= m^2 / 4 + 1 < 2^61.  The start is the state after
+// Lagrange's first swap, u = (c, 1), v = (m, 0), since c^2 + 1 < m^2 from m
+// >= 2; its test nu <= bound is the start's (later nu passed it already).  A
+// lane whose plane ends takes the next multiplier between the steps.
+__attribute__((target("avx512f,avx512dq"))) void ReduceInVectors(MachinePlane* planes, Int m,
+                                                                 const Int* a, long n, Int bound)
+{
+   const long Lanes = 8;
+   alignas(64) Int U0[Lanes], U1[Lanes], V0[Lanes], V1[Lanes], NU[Lanes], W0[Lanes], W1[Lanes];
+   long index[Lanes];
+   long next = 0, live = 0;
+   auto start = [&](long k) {
+      const long i = next < n ? next++ : n;
+      const Int c = CenteredNegativeMod(a[i < n ? i : 0], m);
+      index[k] = i;
+      U0[k] = c;
+      U1[k] = 1;
+      V0[k] = m;
+      V1[k] = 0;
+      NU[k] = c * c + 1;
+      return i < n;
+   };
+   for (long k = 0; k < Lanes; k++)
+      live += start(k);
+   const __m512i one = _mm512_set1_epi64(1), zero = _mm512_setzero_si512();
+   const __m512i B = _mm512_set1_epi64(bound);
+   while (live > 0) {
+      const __m512i u0 = _mm512_load_si512(U0), u1 = _mm512_load_si512(U1);
+      const __m512i v0 = _mm512_load_si512(V0), v1 = _mm512_load_si512(V1);
+      const __m512i nu = _mm512_load_si512(NU);
+      const __m512i p = _mm512_add_epi64(_mm512_mullo_epi64(u0, v0), _mm512_mullo_epi64(u1, v1));
+      __m512i q = _mm512_cvtpd_epi64(_mm512_div_pd(_mm512_cvtepi64_pd(p), _mm512_cvtepi64_pd(nu)));
+      const __m512i r = _mm512_sub_epi64(p, _mm512_mullo_epi64(q, nu));
+      const __m512i r2 = _mm512_add_epi64(r, r);
+      const __mmask8 up = _mm512_cmpgt_epi64_mask(r2, nu);
+      const __mmask8 down = _mm512_cmplt_epi64_mask(r2, _mm512_sub_epi64(zero, nu));
+      q = _mm512_mask_add_epi64(q, up, q, one);
+      q = _mm512_mask_sub_epi64(q, down, q, one);
+      const __m512i w0 = _mm512_sub_epi64(v0, _mm512_mullo_epi64(q, u0));
+      const __m512i w1 = _mm512_sub_epi64(v1, _mm512_mullo_epi64(q, u1));
+      const __m512i nw = _mm512_add_epi64(_mm512_mullo_epi64(w0, w0), _mm512_mullo_epi64(w1, w1));
+      const __mmask8 still = _mm512_cmpeq_epi64_mask(q, zero);
+      const __mmask8 rejected =
+         _mm512_cmple_epi64_mask(nu, B) | (~still & _mm512_cmple_epi64_mask(nw, B));
+      const __mmask8 settled = ~rejected & (still | _mm512_cmpge_epi64_mask(nw, nu));
+      const __mmask8 going = ~(rejected | settled);
+      _mm512_store_si512(U0, _mm512_mask_mov_epi64(u0, going, w0));
+      _mm512_store_si512(U1, _mm512_mask_mov_epi64(u1, going, w1));
+      _mm512_store_si512(V0, _mm512_mask_mov_epi64(v0, going, u0));
+      _mm512_store_si512(V1, _mm512_mask_mov_epi64(v1, going, u1));
+      _mm512_store_si512(NU, _mm512_mask_mov_epi64(nu, going, nw));
+      _mm512_store_si512(W0, w0);
+      _mm512_store_si512(W1, w1);
+      for (unsigned ended = (unsigned) (__mmask8) ~going; ended; ended &= ended - 1) {
+         const long k = __builtin_ctz(ended);
+         const long i = index[k];
+         if (i < n) {
+            MachinePlane& out = planes[i];
+            if (rejected >> k & 1)
+               out.verdict = Verdict::Rejected;
+            else {
+               out.verdict = Verdict::Settled;
+               out.square = NU[k];
+               out.u[0] = U0[k];
+               out.u[1] = U1[k];
+               out.v[0] = W0[k];
+               out.v[1] = W1[k];
+            }
+            live--;
+         }
+         live += start(k);
+      }
+   }
+}
+#endif
+
 }   // namespace
 
-// As PlaneLagrange: in Int when m^2 fits, the bound clipped there.
-void MachinePlanes(MachinePlane* planes, Int m, const Int* a, long n, Wide bound)
+// As PlaneLagrange: in Int when m^2 fits, the bound clipped there; in the
+// vector lanes where the machine has them.
+void MachinePlanes(MachinePlane* planes, Int m, const Int* a, long n, Wide bound, bool vectors)
 {
+#ifdef GRID_VECTOR_PLANES
+   if (vectors && n > 0 && m >= 3 && m <= IntPlaneModulus && VectorPlanes()) {
+      ReduceInVectors(planes, m, a, n, IntBound(bound));
+      return;
+   }
+#endif
    if (m <= IntPlaneModulus)
       ReduceInLanes<Int>(planes, m, a, n, IntBound(bound));
    else
       ReduceInLanes<Wide>(planes, m, a, n, bound);
+}
+
+bool VectorPlanes()
+{
+#ifdef GRID_VECTOR_PLANES
+   static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+   return has;
+#else
+   return false;
+#endif
 }
 
 }   // namespace shortest

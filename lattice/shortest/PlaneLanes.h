@@ -6,6 +6,8 @@
 // division and a conversion back, some thirty cycles on one chain, with
 // little else to do meanwhile.  Four planes stepped in turn keep four such
 // chains in flight; each lane takes the next multiplier as its plane ends.
+// Where the machine has AVX-512, the planes up to IntPlaneModulus step eight
+// at a time in vector lanes instead, without a branch per plane.
 #ifndef GRID_LATTICE_SHORTEST_PLANELANES_H
 #define GRID_LATTICE_SHORTEST_PLANELANES_H
 
@@ -24,8 +26,14 @@ struct MachinePlane {
 };
 
 // The planes of a[i] mod m, i < n, for 0 <= a[i] < m < 2^MachineModulusBits
-// and one bound (NoBound or >= 0, clipped as ClipBound clips it).
-void MachinePlanes(MachinePlane* planes, Int m, const Int* a, long n, Wide bound);
+// and one bound (NoBound or >= 0, clipped as ClipBound clips it).  With
+// vectors false, never in the vector lanes (for the tests of both).
+void MachinePlanes(MachinePlane* planes, Int m, const Int* a, long n, Wide bound,
+                   bool vectors = true);
+
+// Whether this machine reduces planes in vector lanes (AVX-512), up to
+// IntPlaneModulus.
+bool VectorPlanes();
 
 // What StartMachineReduction(square, r, m, a, bound) gives, from the plane of
 // a reduced under a bound <= this one (or NoBound): a plane it had rejected

@@ -22,7 +22,7 @@ bool Nearest(Wide x, Wide z, Wide m)
 
 }   // namespace
 
-// The planes reduced in lanes against each reduced alone, which they must
+// The planes reduced in lanes, vector and scalar, against each reduced alone, which they must
 // match in verdict, square and rows (the stages go on from them): random
 // moduli of 3 to 62 bits, both sides of IntPlaneModulus, multipliers 0, 1,
 // m - 1 and random ones, batches of 0 to 40, the lanes' bound at or below the
@@ -47,9 +47,19 @@ TEST(MachinePlanes, MatchTheReductionAlone)
       const double scale = (double) (rng() % 1200) / 1000;
       const Wide bound = rng() % 5 == 0 ? NoBound : (Wide) (scale * (double) m);
       const Wide lanesBound = bound < 0 || rng() % 2 ? bound : bound - (Wide) (rng() % 1000);
-      std::vector<MachinePlane> planes(n);
+      std::vector<MachinePlane> planes(n), scalar(n);
       MachinePlanes(planes.data(), m, a.data(), n, lanesBound);
+      MachinePlanes(scalar.data(), m, a.data(), n, lanesBound, false);
       for (long i = 0; i < n; i++) {
+         // the vector lanes (where the machine has them) as the scalar ones
+         ASSERT_EQ(planes[i].verdict, scalar[i].verdict) << m << " " << a[i];
+         if (planes[i].verdict == Verdict::Settled) {
+            EXPECT_EQ(planes[i].square, scalar[i].square) << m << " " << a[i];
+            for (long l = 0; l < 2; l++) {
+               EXPECT_EQ(planes[i].u[l], scalar[i].u[l]) << m << " " << a[i];
+               EXPECT_EQ(planes[i].v[l], scalar[i].v[l]) << m << " " << a[i];
+            }
+         }
          MachineReduction alone, loaded;
          Wide s1 = -7, s2 = -7;
          const Verdict o1 = StartMachineReduction(s1, alone, m, a[i], bound);
@@ -85,4 +95,51 @@ TEST(MachinePlanes, MatchTheReductionAlone)
    }
    EXPECT_GT(settled, 100);
    EXPECT_GT(rejected, 100);
+}
+
+// The vector lanes over many planes of the moduli they take, the smallest
+// among them: batches long enough that every lane ends and starts again many
+// times, against Lagrange alone.
+TEST(MachinePlanes, VectorLanesMatchLagrange)
+{
+   if (!VectorPlanes())
+      GTEST_SKIP() << "no AVX-512 here";
+   std::mt19937_64 rng(127);
+   // c = -a mod m whose first quotient c m / (c^2 + 1) lies so near 4.5 that
+   // its double rounds to the wrong side: the correction moves it down
+   const std::vector<std::pair<Int, Int>> corrected = {{3037000498, 867714428},
+                                                       {3037000491, 867714426},
+                                                       {3037000470, 867714420},
+                                                       {3037000463, 867714418}};
+   std::vector<Int> moduli = {
+      3,         4, 5, 97, 65536, 2147483647, IntPlaneModulus, IntPlaneModulus - 1, Int(1) << 31,
+      3037000000};
+   for (const auto& e : corrected)
+      moduli.push_back(e.first);
+   for (Int m : moduli) {
+      const long n = 3000;
+      std::vector<Int> a(n);
+      for (long i = 0; i < n; i++)
+         a[i] = i < 3 ? (i == 2 ? m - 1 : i) : (Int) (rng() % (uint64_t) m);
+      for (const auto& e : corrected)
+         if (e.first == m)
+            a[3 + rng() % (n - 3)] = m - e.second;
+      for (Wide bound : {NoBound, Wide(0), (Wide) (0.6 * (double) m), (Wide) (0.75 * (double) m),
+                         (Wide) (1.2 * (double) m), WideMax}) {
+         std::vector<MachinePlane> planes(n);
+         MachinePlanes(planes.data(), m, a.data(), n, bound);
+         for (long i = 0; i < n; i++) {
+            Int u[2] = {m, 0}, v[2] = {CenteredNegativeMod(a[i], m), 1};
+            Wide square = 0;
+            const Verdict o = PlaneLagrange(square, u, v, m, bound);
+            ASSERT_EQ(planes[i].verdict, o) << m << " " << a[i];
+            if (o != Verdict::Settled)
+               continue;
+            ASSERT_EQ(planes[i].square, square) << m << " " << a[i];
+            ASSERT_TRUE(planes[i].u[0] == u[0] && planes[i].u[1] == u[1] &&
+                        planes[i].v[0] == v[0] && planes[i].v[1] == v[1])
+               << m << " " << a[i];
+         }
+      }
+   }
 }
