@@ -6,6 +6,7 @@ using namespace NTL;
 
 namespace {
 
+// a < m < 2^63 fits the word list too.
 void KeepWord(CandidateList& list, long offset, unsigned long a)
 {
    if ((long) list.offset.size() <= list.count) {
@@ -16,6 +17,10 @@ void KeepWord(CandidateList& list, long offset, unsigned long a)
       list.offset[list.count] = offset;
       conv(list.multiplier[list.count], a);
    }
+   if ((long) list.word.size() <= list.count)
+      list.word.push_back((long) a);
+   else
+      list.word[list.count] = (long) a;
    list.count++;
 }
 
@@ -87,6 +92,7 @@ void ExponentSource::Stretch(CandidateList& list, const ZZ& start, long length) 
       // aWord = g^(start + at)
       unsigned long aWord = conv<unsigned long>(a);
       long at = 0;
+      list.words = true;
       for (long i = 0; i < length; i++) {
          if (!coprime[i])
             continue;

@@ -178,6 +178,7 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    thread_local double values[2 * MaxDims];   // MeritValues at most
    const CandidateSource& source = *plan.source;
    thread_local CandidateList list;
+   list.words = false;
    source.Stretch(list, ChunkStart(r.chunks, k), length);
    // The planes of the candidates, PlaneBatch at a time, under the bound at
    // the first of them, which holds for every position after it
@@ -204,8 +205,10 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
          planesBound = boundHere();
          planesFrom = n;
          planesTo = std::min(n + PlaneBatch, list.count);
-         planned = MachineMeritPlanes(planes, source.m, list.multiplier.data() + n, planesTo - n,
-                                      plan.merit, planesBound, squares);
+         planned = list.words ? MachineMeritPlanes(planes, source.m, list.word.data() + n,
+                                                   planesTo - n, plan.merit, planesBound, squares)
+                              : MachineMeritPlanes(planes, source.m, list.multiplier.data() + n,
+                                                   planesTo - n, plan.merit, planesBound, squares);
       }
       if (planned && planes[n - planesFrom].verdict == shortest::Verdict::Rejected)
          continue;   // abandoned under a bound below its own

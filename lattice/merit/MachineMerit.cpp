@@ -121,6 +121,20 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
    return true;
 }
 
+bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const long* a, long n,
+                        const MeritRule& rule, double bound, SquareBounds& cache)
+{
+   if (!MachineTakes(m, rule))
+      return false;
+   const Int mm = to_long(m);
+   for (long i = 0; i < n; i++)
+      if (a[i] < 0 || a[i] >= mm)
+         return false;
+   planes.resize(n);
+   MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
+   return true;
+}
+
 // A plane that does not serve (rows too large for the stages) leaves the
 // candidate to the general path, which reduces the plane again.
 bool PlannedMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,

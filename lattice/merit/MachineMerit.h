@@ -33,6 +33,12 @@ bool MachineMeritPlanes(std::vector<shortest::MachinePlane>& planes, const NTL::
                         const NTL::ZZ* a, long n, const MeritRule& rule, double bound,
                         SquareBounds& cache);
 
+// The same with a[i] already in machine words, as a word-sized source hands
+// them over (a[i] < 0 or >= m is refused as in ZZ).
+bool MachineMeritPlanes(std::vector<shortest::MachinePlane>& planes, const NTL::ZZ& m,
+                        const long* a, long n, const MeritRule& rule, double bound,
+                        SquareBounds& cache);
+
 // FigureOfMeritAbove with dimension 2 from the plane of a that
 // MachineMeritPlanes gave for m and rule (under a bound at most this one),
 // which checked them.

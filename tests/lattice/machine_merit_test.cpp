@@ -104,6 +104,13 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
          std::vector<shortest::MachinePlane> planes;
          SquareBounds lower;
          if (MachineMeritPlanes(planes, m, &a, 1, rule, bound * (trial % 3) / 2, lower)) {
+            // the same from the multiplier in a word
+            std::vector<shortest::MachinePlane> fromWord;
+            const long word = to_long(a);
+            ASSERT_TRUE(
+               MachineMeritPlanes(fromWord, m, &word, 1, rule, bound * (trial % 3) / 2, lower));
+            EXPECT_EQ(fromWord[0].verdict, planes[0].verdict) << m << " " << a;
+            EXPECT_EQ(fromWord[0].square, planes[0].square) << m << " " << a;
             ASSERT_TRUE(
                PlannedMeritAbove(merit, m, a, rule, bound, cache, values.data(), planes[0]));
             EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
