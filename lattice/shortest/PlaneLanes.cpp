@@ -128,28 +128,27 @@ __attribute__((target("avx512f,avx512dq"))) void ReduceInVectors(MachinePlane* p
                                                                  const Int* a, long n, Int bound)
 {
    const long Lanes = 8;
-   alignas(64) Int U0[Lanes], U1[Lanes], V0[Lanes], V1[Lanes], NU[Lanes], W0[Lanes], W1[Lanes];
+   // The lanes' state stays in registers; a lane that ends is read out
+   // through memory and takes its next multiplier by a masked broadcast.
+   alignas(64) Int U0[Lanes], U1[Lanes], NU[Lanes], W0[Lanes], W1[Lanes];
    long index[Lanes];
    long next = 0, live = 0;
-   auto start = [&](long k) {
+   auto take = [&](long k) {   // c of lane k's next multiplier
       const long i = next < n ? next++ : n;
-      const Int c = CenteredNegativeMod(a[i < n ? i : 0], m);
       index[k] = i;
-      U0[k] = c;
-      U1[k] = 1;
-      V0[k] = m;
-      V1[k] = 0;
-      NU[k] = c * c + 1;
-      return i < n;
+      live += i < n;
+      return CenteredNegativeMod(a[i < n ? i : 0], m);
    };
-   for (long k = 0; k < Lanes; k++)
-      live += start(k);
    const __m512i one = _mm512_set1_epi64(1), zero = _mm512_setzero_si512();
-   const __m512i B = _mm512_set1_epi64(bound);
+   const __m512i B = _mm512_set1_epi64(bound), M = _mm512_set1_epi64(m);
+   __m512i u0 = zero, nu = zero;
+   for (long k = 0; k < Lanes; k++) {
+      const Int c = take(k);
+      u0 = _mm512_mask_set1_epi64(u0, (__mmask8) (1u << k), c);
+      nu = _mm512_mask_set1_epi64(nu, (__mmask8) (1u << k), c * c + 1);
+   }
+   __m512i u1 = one, v0 = M, v1 = zero;
    while (live > 0) {
-      const __m512i u0 = _mm512_load_si512(U0), u1 = _mm512_load_si512(U1);
-      const __m512i v0 = _mm512_load_si512(V0), v1 = _mm512_load_si512(V1);
-      const __m512i nu = _mm512_load_si512(NU);
       const __m512i p = _mm512_add_epi64(_mm512_mullo_epi64(u0, v0), _mm512_mullo_epi64(u1, v1));
       __m512i q = _mm512_cvtpd_epi64(_mm512_div_pd(_mm512_cvtepi64_pd(p), _mm512_cvtepi64_pd(nu)));
       const __m512i r = _mm512_sub_epi64(p, _mm512_mullo_epi64(q, nu));
@@ -165,16 +164,24 @@ __attribute__((target("avx512f,avx512dq"))) void ReduceInVectors(MachinePlane* p
       const __mmask8 rejected =
          _mm512_cmple_epi64_mask(nu, B) | (~still & _mm512_cmple_epi64_mask(nw, B));
       const __mmask8 settled = ~rejected & (still | _mm512_cmpge_epi64_mask(nw, nu));
-      const __mmask8 going = ~(rejected | settled);
-      _mm512_store_si512(U0, _mm512_mask_mov_epi64(u0, going, w0));
-      _mm512_store_si512(U1, _mm512_mask_mov_epi64(u1, going, w1));
-      _mm512_store_si512(V0, _mm512_mask_mov_epi64(v0, going, u0));
-      _mm512_store_si512(V1, _mm512_mask_mov_epi64(v1, going, u1));
-      _mm512_store_si512(NU, _mm512_mask_mov_epi64(nu, going, nw));
-      _mm512_store_si512(W0, w0);
-      _mm512_store_si512(W1, w1);
-      for (unsigned ended = (unsigned) (__mmask8) ~going; ended; ended &= ended - 1) {
-         const long k = __builtin_ctz(ended);
+      const __mmask8 ended = rejected | settled, going = ~ended;
+      if (ended) {
+         _mm512_store_si512(U0, u0);
+         _mm512_store_si512(U1, u1);
+         _mm512_store_si512(NU, nu);
+         _mm512_store_si512(W0, w0);
+         _mm512_store_si512(W1, w1);
+      }
+      // the lanes that go on: u, v = w, u
+      v0 = _mm512_mask_mov_epi64(v0, going, u0);
+      v1 = _mm512_mask_mov_epi64(v1, going, u1);
+      u0 = _mm512_mask_mov_epi64(u0, going, w0);
+      u1 = _mm512_mask_mov_epi64(u1, going, w1);
+      nu = _mm512_mask_mov_epi64(nu, going, nw);
+      if (!ended)
+         continue;
+      for (unsigned e = ended; e; e &= e - 1) {
+         const long k = __builtin_ctz(e);
          const long i = index[k];
          if (i < n) {
             MachinePlane& out = planes[i];
@@ -190,8 +197,13 @@ __attribute__((target("avx512f,avx512dq"))) void ReduceInVectors(MachinePlane* p
             }
             live--;
          }
-         live += start(k);
+         const Int c = take(k);
+         u0 = _mm512_mask_set1_epi64(u0, (__mmask8) (1u << k), c);
+         nu = _mm512_mask_set1_epi64(nu, (__mmask8) (1u << k), c * c + 1);
       }
+      u1 = _mm512_mask_mov_epi64(u1, ended, one);
+      v0 = _mm512_mask_mov_epi64(v0, ended, M);
+      v1 = _mm512_mask_mov_epi64(v1, ended, zero);
    }
 }
 #endif
