@@ -71,8 +71,11 @@ const long BoundRefreshInterval = 16;
 const long PlaneBatch = 512;
 
 // Chunks each worker may score ahead of the commit, one slot each: room for
-// the others to go on while the commit waits on a slow chunk.
-const long ChunksInFlightPerWorker = 4;
+// the others to go on while the commit waits on a slow chunk.  Once a chunk
+// of 2^31-1 cost half a millisecond in the plane, four a worker left 2 ms of
+// room, less than a loaded VM holds a worker back, and the whole range of
+// dims 2..2 on 15 threads waited 3.4 s for 9 CPU-s; sixteen, 1.7 s.
+const long ChunksInFlightPerWorker = 16;
 
 // The most chunks that share their best while in flight: one atomic double
 // each, 512 MiB at most (2^42 positions in the longest chunks).  A longer
