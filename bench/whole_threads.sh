@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How gridhunt -j JOBS scales on a stretch of the whole exact search of
 # 2^31-1 (dims 2..6, the exponents FIRST .. LAST): one thread, JOBS threads,
-# and JOBS independent one-thread runs over the stretch's JOBS parts started
+# and JOBS independent one-thread runs over JOBS pieces of the stretch started
 # together, which is the most a machine lends JOBS threads at once (on a
 # shared VM well below JOBS times one thread).
 #   bash bench/whole_threads.sh [GRIDHUNT] [JOBS] [RUNS] [FIRST] [LAST]
@@ -19,16 +19,16 @@ trap 'rm -rf "$tmp"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 m=(2147483647 2 3 7 11 31 151 331)
-# JOBS runs of -j 1 over the parts, together: the wall time of the last and
+# JOBS runs of -j 1 over the pieces, together: the wall time of the last and
 # the CPU time of all.
-apart() {
+together() {
    local start end i a b n=$((last - first + 1))
    start="$(date +%s.%N)"
    (
       for i in $(seq 0 $((jobs - 1))); do
          a=$((first + i * n / jobs))
          b=$((first + (i + 1) * n / jobs - 1))
-         "$hunt" -j 1 --exact --dims 6 --first "$a" --last "$b" "$tmp/part$i" "${m[@]}" \
+         "$hunt" -j 1 --exact --dims 6 --first "$a" --last "$b" "$tmp/piece$i" "${m[@]}" \
             >"$tmp/out$i" &
       done
       wait
@@ -47,9 +47,9 @@ printf "%-28s %9.2f %9.1f %9.2f\n" "-j 1" "$w1" "$u1" 1
 read -r wj uj <<<"$(medians "$hunt" -j "$jobs" --exact --dims 6 --first "$first" --last "$last" \
    "$tmp/report" "${m[@]}")"
 printf "%-28s %9.2f %9.1f %9.2f\n" "-j $jobs" "$wj" "$uj" "$(calc "$w1 / $wj")"
-for _ in $(seq "$runs"); do apart; done >"$tmp/apart"
-wa="$(cut -d' ' -f1 "$tmp/apart" | median)"
-ua="$(cut -d' ' -f2 "$tmp/apart" | median)"
+for _ in $(seq "$runs"); do together; done >"$tmp/together"
+wa="$(cut -d' ' -f1 "$tmp/together" | median)"
+ua="$(cut -d' ' -f2 "$tmp/together" | median)"
 printf "%-28s %9.2f %9.1f %9.2f\n" "$jobs runs of -j 1, together" "$wa" "$ua" "$(calc "$w1 / $wa")"
 echo "-j $jobs: $(calc "$w1 / $wj / $jobs" | cut -c1-5) of $jobs times one thread," \
    "$(calc "$wa / $wj" | cut -c1-5) of the independent runs"
