@@ -4,7 +4,8 @@
 #   bash bench/whole_range.sh [GRIDHUNT] [JOBS] [RUNS]
 # JOBS defaults to every core and RUNS to 1; each figure is the median of
 # RUNS runs.  A run takes some seconds of wall time on 15 cores, some
-# minutes of CPU time.
+# minutes of CPU time.  DIMS (environment) lists the highest dimensions, by
+# default "6 8"; DIMS="2 6 8" adds the plane alone.
 set -euo pipefail
 shopt -s inherit_errexit
 hunt="${1:-build/gridhunt}"
@@ -17,7 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 echo "gridhunt -j $jobs --exact, 2^31-1, exponents 1 .. 2^31-2, RUNS = $runs"
 printf "%-6s %9s %9s %-12s %s\n" dims "wall [s]" "cpu [s]" best merit
-for dims in 6 8; do
+for dims in ${DIMS:-6 8}; do
    r="$(medians "$hunt" -j "$jobs" --exact --dims "$dims" --last 2147483646 "$tmp/report" \
       2147483647 2 3 7 11 31 151 331)"
    read -r w u <<<"$r"

@@ -18,6 +18,10 @@ struct CandidateList {
    long count = 0;
    std::vector<long> offset;   // position - start of the stretch
    std::vector<NTL::ZZ> multiplier;
+   // The multipliers again in machine words, where the source gives them so
+   // (words; the scan clears the flag before each stretch).
+   bool words = false;
+   std::vector<long> word;
 };
 
 // Appends a candidate, reusing a slot's integer where there is one.

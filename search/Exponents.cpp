@@ -6,6 +6,7 @@ using namespace NTL;
 
 namespace {
 
+// a < m < 2^63 fits the word list too.
 void KeepWord(CandidateList& list, long offset, unsigned long a)
 {
    if ((long) list.offset.size() <= list.count) {
@@ -16,6 +17,10 @@ void KeepWord(CandidateList& list, long offset, unsigned long a)
       list.offset[list.count] = offset;
       conv(list.multiplier[list.count], a);
    }
+   if ((long) list.word.size() <= list.count)
+      list.word.push_back((long) a);
+   else
+      list.word[list.count] = (long) a;
    list.count++;
 }
 
@@ -34,6 +39,12 @@ void PrepareExponents(ExponentSource& s, const ZZ& m, const ZZ& g, const Vec<ZZ>
       s.mWord = conv<unsigned long>(m);
       s.gWord = conv<unsigned long>(g);
       s.gShoup = ShoupQuotient(s.gWord, s.mWord);
+      s.stepPower.assign(ExponentSource::PowerSteps + 1, 1 % s.mWord);
+      s.stepShoup.assign(ExponentSource::PowerSteps + 1, 0);
+      for (long d = 1; d <= ExponentSource::PowerSteps; d++) {
+         s.stepPower[d] = MulModShoup(s.stepPower[d - 1], s.gWord, s.gShoup, s.mWord);
+         s.stepShoup[d] = ShoupQuotient(s.stepPower[d], s.mWord);
+      }
       PrepareSieve(s.sieve, conv<unsigned long>(s.m1), factors);
    }
    else if (wordExponents) {
@@ -78,11 +89,20 @@ void ExponentSource::Stretch(CandidateList& list, const ZZ& start, long length) 
          }
          return;
       }
+      // aWord = g^(start + at)
       unsigned long aWord = conv<unsigned long>(a);
+      long at = 0;
+      list.words = true;
       for (long i = 0; i < length; i++) {
-         if (coprime[i])
-            KeepWord(list, i, aWord);
-         aWord = MulModShoup(aWord, gWord, gShoup, mWord);
+         if (!coprime[i])
+            continue;
+         long gap = i - at;
+         for (; gap > PowerSteps; gap -= PowerSteps)
+            aWord = MulModShoup(aWord, stepPower[PowerSteps], stepShoup[PowerSteps], mWord);
+         if (gap > 0)
+            aWord = MulModShoup(aWord, stepPower[gap], stepShoup[gap], mWord);
+         at = i;
+         KeepWord(list, i, aWord);
       }
       return;
    }

@@ -8,6 +8,8 @@
 
 #include <NTL/vector.h>
 
+#include <vector>
+
 struct ExponentSource : CandidateSource {
    NTL::ZZ g, m1;
    // In machine words when m and every exponent fit: g^e from g^(e-1) by
@@ -15,6 +17,13 @@ struct ExponentSource : CandidateSource {
    // PowerMod's and GCD's values.
    bool wordSized = false;
    unsigned long mWord = 0, gWord = 0, gShoup = 0;
+   // g^d mod m and its Shoup quotient for d = 0 .. PowerSteps (d = 0 unused):
+   // a stretch goes from one admissible exponent to the next by one product
+   // (a gap above PowerSteps by several), where a product per position made a
+   // long chain of dependent multiplications, three in four of them for
+   // exponents the sieve has struck out (2^31-1).
+   static const long PowerSteps = 64;
+   std::vector<unsigned long> stepPower, stepShoup;
    // For larger m the sieve still serves while the exponents fit a word.
    bool sieved = false;
    AdmissibleSieve sieve;

@@ -1,6 +1,7 @@
 #include "search/Scan.h"
 
 #include "lattice/merit/GeneratorMerit.h"
+#include "lattice/merit/MachineMerit.h"
 #include "run/Fatal.h"
 #include "search/Space.h"
 
@@ -65,9 +66,17 @@ const long MaxChunk = 1L << 16;
 // it abandons fewer candidates but never changes the output.
 const long BoundRefreshInterval = 16;
 
+// Candidates whose planes are reduced together (PlaneLanes.h): few enough
+// that their planes stay in the nearest cache and that the bound they are
+// reduced under is recent.
+const long PlaneBatch = 512;
+
 // Chunks each worker may score ahead of the commit, one slot each: room for
-// the others to go on while the commit waits on a slow chunk.
-const long ChunksInFlightPerWorker = 4;
+// the others to go on while the commit waits on a slow chunk.  Once a chunk
+// of 2^31-1 cost half a millisecond in the plane, four a worker left 2 ms of
+// room, less than a loaded VM holds a worker back, and the whole range of
+// dims 2..2 on 15 threads waited 3.4 s for 9 CPU-s; sixteen, 1.7 s.
+const long ChunksInFlightPerWorker = 16;
 
 // The most chunks that share their best while in flight: one atomic double
 // each, 512 MiB at most (2^42 positions in the longest chunks).  A longer
@@ -192,13 +201,40 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    thread_local double values[2 * MaxDims];   // MeritValues at most
    const CandidateSource& source = *plan.source;
    thread_local CandidateList list;
+   list.words = false;
    source.Stretch(list, ChunkStart(r.chunks, k), length);
+   // The planes of the candidates, PlaneBatch at a time, under the bound at
+   // the first of them, which holds for every position after it
+   // (MachineMerit.h).
+   thread_local std::vector<shortest::MachinePlane> planes;
+   const bool plannable = plan.abandon && !source.reduce && !source.general;
+   bool planned = false;
+   long planesFrom = 0, planesTo = 0;
+   double planesBound = 0;
+   auto boundHere = [&] {
+      double b = std::max(localBest, shared);
+      if (table)
+         b = std::min(b, std::max(s.tableBound.load(std::memory_order_relaxed), localTop.Bound()));
+      return b;
+   };
    ZZ reduced;
    for (long n = 0; n < list.count; n++) {
       if (plan.cancel && plan.cancel->load(std::memory_order_relaxed)) {
          chunk.cancelled = true;
          break;
       }
+      if (plannable && n == planesTo) {
+         shared = SharedBound(s, k);
+         planesBound = boundHere();
+         planesFrom = n;
+         planesTo = std::min(n + PlaneBatch, list.count);
+         planned = list.words ? MachineMeritPlanes(planes, source.m, list.word.data() + n,
+                                                   planesTo - n, plan.merit, planesBound, squares)
+                              : MachineMeritPlanes(planes, source.m, list.multiplier.data() + n,
+                                                   planesTo - n, plan.merit, planesBound, squares);
+      }
+      if (planned && planes[n - planesFrom].verdict == shortest::Verdict::Rejected)
+         continue;   // abandoned under a bound below its own
       const ZZ& reported = list.multiplier[n];
       const ZZ& a = LatticeMultiplier(reduced, reported, source.m, source.reduce);
       double merit;
@@ -208,14 +244,18 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
             shared = SharedBound(s, k);
             sinceRefresh = 0;
          }
-         double bound = std::max(localBest, shared);
-         if (table)
-            bound = std::min(
-               bound, std::max(s.tableBound.load(std::memory_order_relaxed), localTop.Bound()));
-         ok = source.general ? GeneralMerit(merit, source, reported, plan.merit, bound, &squares,
-                                            table ? values : nullptr)
-                             : FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
-                                                  table ? values : nullptr);
+         double bound = boundHere();
+         if (source.general)
+            ok = GeneralMerit(merit, source, reported, plan.merit, bound, &squares,
+                              table ? values : nullptr);
+         else if (planned) {
+            bound = std::max(bound, planesBound);
+            ok = PlannedMeritAbove(merit, source.m, a, plan.merit, bound, squares,
+                                   table ? values : nullptr, planes[n - planesFrom]);
+         }
+         else
+            ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,
+                                    table ? values : nullptr);
          if (ok && !(merit > bound))
             continue;
       }

@@ -13,6 +13,28 @@
 // it; so 3 d1^2 < 2^126, 4 (d2 + lambda^2) < 2^125, and m^2 (a^2 + 1) < 2^125.
 // Rows stay within the lengths of the initial ones, far below 2^63.
 
+namespace {
+
+// n / d for n < 2^128 and 0 < d < 2^64 whose quotient is below 2^64 (the
+// division is exact where the replay takes it): one 128-by-64 division
+// instruction on x86-64, where the library's 128-bit division is a call.
+inline unsigned long QuotientBelow64(UWide n, unsigned long d)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+   unsigned long q, r;
+   __asm__("divq %4"
+           : "=a"(q), "=d"(r)
+           : "a"((unsigned long) n), "d"((unsigned long) (n >> 64)), "rm"(d));
+   return q;
+#else
+   return (unsigned long) (n / d);
+#endif
+}
+
+}   // namespace
+
+// lambda and d1 fit Int, so the rounding takes one word division; the new d1
+// is below 3/4 of the old one, so its quotient fits a word.
 double ReducedShortestSquare2(unsigned long m, unsigned long a, PlaneReplayState* state)
 {
    Wide b1x = (Wide) m, b1y = 0;
@@ -23,7 +45,7 @@ double ReducedShortestSquare2(unsigned long m, unsigned long a, PlaneReplayState
 
    for (;;) {
       if (lambda + lambda > d1 || -(lambda + lambda) > d1) {
-         Wide r = NearestQuotientTiesToZero(lambda, d1);
+         Wide r = NearestQuotientTiesToZero((Int) lambda, (Int) d1);
          b2x -= r * b1x;
          b2y -= r * b1y;
          lambda -= r * d1;
@@ -34,7 +56,7 @@ double ReducedShortestSquare2(unsigned long m, unsigned long a, PlaneReplayState
          b1y = b2y;
          b2x = tx;
          b2y = ty;
-         d1 = (d2 + lambda * lambda) / d1;
+         d1 = (Wide) QuotientBelow64((UWide) (d2 + lambda * lambda), (unsigned long) d1);
       }
       else
          break;

@@ -1,6 +1,7 @@
 #include "lattice/merit/FigureOfMerit.h"
 
 #include "lattice/merit/GeometricMerit.h"
+#include "lattice/merit/MachineMerit.h"
 #include "lattice/merit/Profile.h"
 #include "lattice/merit/ProjectionMerit.h"
 #include "lattice/merit/SquareValue.h"
@@ -19,6 +20,8 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
 {
    if (rule.projections)
       return ProjectionMerit(merit, m, a, rule, bound, cache, values);
+   if (rule.exact && MachineMerit(merit, m, a, rule, bound, cache, values))
+      return true;
    const NormTable& norm = *rule.norm;
    thread_local ProfileSeries series;
    thread_local DimensionValue v;   // its square's limbs stay allocated between candidates

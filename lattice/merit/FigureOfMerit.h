@@ -4,6 +4,7 @@
 #define GRID_LATTICE_MERIT_FIGUREOFMERIT_H
 
 #include "lattice/Limits.h"
+#include "lattice/arith/WordArithmetic.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/SquareValue.h"
 
@@ -41,10 +42,14 @@ long MeritValues(const MeritRule& rule);
 struct SquareBounds {
    double merit[MaxDims + 1];
    NTL::ZZ square[MaxDims + 1];
+   // The same squares clipped for the machine path (MachineMerit.h), and the
+   // bounds they were taken for.
+   double machineMerit[MaxDims + 1];
+   Wide machine[MaxDims + 1];
    SquareBounds()
    {
-      for (double& b : merit)
-         b = -1;
+      for (long t = 0; t <= MaxDims; t++)
+         merit[t] = machineMerit[t] = -1;
    }
 };
 

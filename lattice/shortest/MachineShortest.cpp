@@ -2,6 +2,7 @@
 
 #include "lattice/shortest/GreedySpace.h"
 #include "lattice/shortest/MachineStages.h"
+#include "lattice/shortest/PlaneLanes.h"
 #include "lattice/shortest/PlaneReduction.h"
 
 #include <NTL/ZZ.h>
@@ -129,6 +130,40 @@ Verdict EnumerateBasis(Wide& square, MachineBasis& B, Wide bound)
    return MachineEnumerate(square, G, B, bound);
 }
 
+namespace {
+
+// Rows 0 .. 2 of dimension 3 from the reduced plane (u, v) of c = -a mod m
+// centred, r.fit when they fit the stages.
+void HandOverPlane(MachineReduction& r, Int m, Int c, const Int u[2], const Int v[2])
+{
+   for (long l = 0; l < 2; l++)
+      if (!HandOverEntry(u[l]) || !HandOverEntry(v[l]))   // row 2 then too (PlaneRows)
+         return;
+   Wide d = (Wide) u[0] * v[1] - (Wide) u[1] * v[0];   // +-m
+   // |c v_0| / m < m: within the domain of the estimate, and PlaneRows takes
+   // either neighbour of a tie.  Up to IntPlaneModulus |c v_0| <= m^2 / sqrt 3
+   // fits Int, whose quotient is the same: the double estimate is within
+   // 1/2 + 2^-20 of x / m, and both finish it by one step that leaves an
+   // exact tie where the estimate put it.
+   const Int sign = d > 0 ? 1 : -1;
+   Int zu, zv;
+   if (m <= IntPlaneModulus) {
+      zu = NearestQuotientEitherTie(-c * v[0] * sign, m);
+      zv = NearestQuotientEitherTie(c * u[0] * sign, m);
+   }
+   else {
+      zu = NearestQuotientEitherTie(-(Wide) c * v[0] * sign, (Wide) m);
+      zv = NearestQuotientEitherTie((Wide) c * u[0] * sign, (Wide) m);
+   }
+   ClearBasis(r.B);
+   PlaneRows(r.B, u, v, c, zu, zv);
+   r.m = (double) m;
+   r.staged = false;
+   r.fit = true;
+}
+
+}   // namespace
+
 // Centered entries are below 2^61, and the Lagrange vectors within
 // 2m / sqrt 3.
 Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, Wide bound)
@@ -138,19 +173,20 @@ Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, W
    Int u[2] = {m, 0}, v[2] = {c, 1};
    if (PlaneLagrange(square, u, v, m, bound) == Verdict::Rejected)
       return Verdict::Rejected;
-   for (long l = 0; l < 2; l++)
-      if (!HandOverEntry(u[l]) || !HandOverEntry(v[l]))   // row 2 then too (PlaneRows)
-         return Verdict::Settled;
-   Wide d = (Wide) u[0] * v[1] - (Wide) u[1] * v[0];   // +-m
-   // |c v_0| / m < m: within the domain of the estimate, and PlaneRows takes
-   // either neighbour of a tie
-   Int zu = NearestQuotientEitherTie(-(Wide) c * v[0] * (d > 0 ? 1 : -1), (Wide) m);
-   Int zv = NearestQuotientEitherTie((Wide) c * u[0] * (d > 0 ? 1 : -1), (Wide) m);
-   ClearBasis(r.B);
-   PlaneRows(r.B, u, v, c, zu, zv);
-   r.m = (double) m;
-   r.staged = false;
-   r.fit = true;
+   HandOverPlane(r, m, c, u, v);
+   return Verdict::Settled;
+}
+
+// The plane's shortest squared length is within the bound exactly when
+// Lagrange under it meets a vector within it: the shortest is one it meets.
+Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& plane, Int m, Int a,
+                         Wide bound)
+{
+   r.fit = false;
+   if (plane.verdict == Verdict::Rejected || plane.square <= bound)
+      return Verdict::Rejected;
+   square = plane.square;
+   HandOverPlane(r, m, CenteredNegativeMod(a, m), plane.u, plane.v);
    return Verdict::Settled;
 }
 

@@ -1,4 +1,5 @@
 #include "lattice/Generator.h"
+#include "lattice/arith/WordArithmetic.h"
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
 #include "lattice/merit/SpectralValue.h"
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 using namespace NTL;
 
@@ -18,7 +20,50 @@ double Library(unsigned long m, unsigned long a)
    return ReducedShortestSquare(B);
 }
 
+// The replay in 128-bit integers throughout, its divisions the library's:
+// the reference of the word divisions.
+PlaneReplayState WideReplay(unsigned long m, unsigned long a)
+{
+   Wide b1x = (Wide) m, b1y = 0, b2x = -(Wide) a, b2y = 1;
+   const Wide d2 = (Wide) m * (Wide) m;
+   Wide d1 = d2, lambda = -(Wide) a * (Wide) m;
+   for (;;) {
+      if (lambda + lambda > d1 || -(lambda + lambda) > d1) {
+         Wide r = NearestQuotientTiesToZero(lambda, d1);
+         b2x -= r * b1x;
+         b2y -= r * b1y;
+         lambda -= r * d1;
+      }
+      if (!(3 * d1 * d1 > 4 * (d2 + lambda * lambda)))
+         break;
+      std::swap(b1x, b2x);
+      std::swap(b1y, b2y);
+      d1 = (d2 + lambda * lambda) / d1;
+   }
+   return PlaneReplayState{(long) b1x, (long) b1y, (long) b2x,
+                           (long) b2y, (long) d1,  (long) lambda};
+}
+
 }   // namespace
+
+// The state the replay hands on, against the replay in 128-bit divisions.
+TEST(ReducedShortestSquare2, StateMatchesTheWideReplay)
+{
+   std::mt19937_64 rng(62);
+   for (int i = 0; i < 200000; i++) {
+      int bits = 1 + (int) (rng() % 31);
+      unsigned long m = 1 + rng() % (1UL << bits);
+      if (i % 4 == 0)
+         m = PlaneReplayMaxModulus - rng() % 1000;
+      unsigned long a = i % 7 == 0 ? m / 2 : rng() % m;
+      PlaneReplayState s;
+      ReducedShortestSquare2(m, a, &s);
+      const PlaneReplayState w = WideReplay(m, a);
+      ASSERT_TRUE(s.x1 == w.x1 && s.y1 == w.y1 && s.x2 == w.x2 && s.y2 == w.y2 && s.d1 == w.d1 &&
+                  s.lambda == w.lambda)
+         << "m=" << m << " a=" << a;
+   }
+}
 
 // The machine-integer replay must give the library's reduction exactly,
 // including at the rounding ties of a = m/2 and around the square root.

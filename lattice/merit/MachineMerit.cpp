@@ -1,0 +1,154 @@
+#include "lattice/merit/MachineMerit.h"
+
+#include "lattice/shortest/MachineShortest.h"
+
+#include <cmath>
+
+using namespace NTL;
+using namespace shortest;
+
+namespace {
+
+// CachedSquareBound clipped as the series clips it (ClipBound), kept beside
+// it while the bound stays put; NoBound without a cache.
+inline Wide MachineSquareBound(SquareBounds* cache, double bound, const NormTable& norm, long t)
+{
+   if (!cache)
+      return NoBound;
+   if (cache->machineMerit[t] != bound) {
+      cache->machine[t] = ClipBound<Wide>(CachedSquareBound(cache, true, bound, norm, t), WideMax);
+      cache->machineMerit[t] = bound;
+   }
+   return cache->machine[t];
+}
+
+// ValueOfSquare of a Settled square: below 2^53 the square is its own
+// double, as to_double gives it; above, through ZZ as the series goes.
+inline double MachineValue(Wide square, const NormTable& norm, long t)
+{
+   if (square < (Wide(1) << 53))
+      return std::sqrt((double) (Int) square) * norm.factor[t - 1];
+   thread_local ZZ z;
+   FromUWide(z, (UWide) square);
+   return ValueOfSquare(z, norm, t);
+}
+
+// The moduli and rules of the machine path: the exact merit over successive
+// dimensions below MachineDims, normal factors, m below 2^MachineModulusBits.
+bool MachineTakes(const ZZ& m, const MeritRule& rule)
+{
+   if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
+       rule.dims >= MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
+      return false;
+   for (long t = 2; t <= rule.dims; t++)
+      if (!std::isnormal(rule.norm->factor[t - 1]))
+         return false;
+   return true;
+}
+
+// Step by step what NextShortestSquare does on Path::Machine below
+// MachineDims (ShortestSeries.cpp): the plane, the greedy dimension 3 or the
+// stages, then the stages; wherever the series would leave that path (a
+// plane whose rows do not fit, an Unsettled verdict, a reduction left
+// unfit before the last dimension) this gives up and the general path
+// computes the candidate again from the start.  m and rule as MachineTakes
+// takes them, 0 <= a < m.
+bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bound,
+                   SquareBounds* cache, double* values, const MachinePlane* plane)
+{
+   const NormTable& norm = *rule.norm;
+   thread_local MachineReduction r;
+   double least = 1.0;
+   for (long t = 2; t <= rule.dims; t++) {
+      const Wide wbound = MachineSquareBound(cache, bound, norm, t);
+      Wide w = 0;
+      Verdict o;
+      if (t == 2)
+         o = plane ? LoadMachinePlane(w, r, *plane, m, a, wbound)
+                   : StartMachineReduction(w, r, m, a, wbound);
+      else {
+         if (!r.fit)
+            return false;
+         o = Verdict::Unsettled;
+         if (t == 3)
+            o = SpaceMachineReduction(w, r, wbound);
+         if (o == Verdict::Unsettled)
+            o = ExtendMachineReduction(w, r, t, wbound);
+      }
+      if (o == Verdict::Rejected) {
+         merit = bound;
+         return true;
+      }
+      if (o != Verdict::Settled)
+         return false;
+      const double value = MachineValue(w, norm, t);
+      if (values)
+         values[t - 2] = value;
+      if (value < least)
+         least = value;
+      if (cache && least <= bound)
+         break;
+   }
+   merit = least;
+   return true;
+}
+
+}   // namespace
+
+bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
+                  SquareBounds* cache, double* values, const MachinePlane* plane)
+{
+   if (!MachineTakes(m, rule) || sign(a) < 0 || a >= m)
+      return false;
+   return MachineSeries(merit, to_long(m), to_long(a), rule, bound, cache, values, plane);
+}
+
+bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ* a, long n,
+                        const MeritRule& rule, double bound, SquareBounds& cache)
+{
+   if (!MachineTakes(m, rule))
+      return false;
+   thread_local std::vector<Int> words;
+   words.resize(n);
+   for (long i = 0; i < n; i++) {
+      if (sign(a[i]) < 0 || a[i] >= m)
+         return false;
+      words[i] = to_long(a[i]);
+   }
+   planes.resize(n);
+   MachinePlanes(planes.data(), to_long(m), words.data(), n,
+                 MachineSquareBound(&cache, bound, *rule.norm, 2));
+   return true;
+}
+
+bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const long* a, long n,
+                        const MeritRule& rule, double bound, SquareBounds& cache)
+{
+   if (!MachineTakes(m, rule))
+      return false;
+   const Int mm = to_long(m);
+   for (long i = 0; i < n; i++)
+      if (a[i] < 0 || a[i] >= mm)
+         return false;
+   planes.resize(n);
+   MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
+   return true;
+}
+
+// A plane that does not serve (rows too large for the stages) leaves the
+// candidate to the general path, which reduces the plane again.
+bool PlannedMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
+                       SquareBounds& cache, double* values, const MachinePlane& plane)
+{
+   if (bound >= 1.0) {   // as FigureOfMeritAbove
+      merit = 1.0;
+      return true;
+   }
+   if (plane.verdict == Verdict::Rejected) {   // under a bound at most this one
+      merit = bound;
+      return true;
+   }
+   // m, the rule and a were checked as the planes were reduced
+   return MachineSeries(merit, to_long(m), to_long(a), rule, bound, &cache, values, &plane) ||
+          FigureOfMeritAbove(merit, m, a, rule, bound, cache, values);
+}
