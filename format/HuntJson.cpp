@@ -121,8 +121,11 @@ std::string HuntJson(const HuntJsonContent& c)
       const ResultRow& r = c.rows[i];
       Json row = {{"merit", r.merit}};
       if (!sets)
-         row["harmonic"] = HarmonicScore(std::vector<double>(
-            r.values.begin() + std::min<size_t>(c.harmonicSkip, r.values.size()), r.values.end()));
+         row["harmonic"] =
+            HarmonicScore(std::vector<double>(r.values.begin() +
+                                                 std::min<size_t>(c.harmonicSkip, r.values.size()),
+                                              r.values.end()),
+                          2 + c.harmonicSkip);
       row["multiplier"] = Text(r.multiplier);
       row["position"] = Text(r.position);
       if (i < c.moduli.size())

@@ -121,6 +121,7 @@ std::vector<std::string> MeterMeritLines(const std::vector<DimensionValue>& prof
    std::vector<std::string> merits, harmonics, geometrics;
    RR logs(0);
    std::vector<double> values;
+   const long first = profile.empty() ? 2 : profile.front().t;
    bool normal = true;
    double merit = 1;
    RR realMerit(1), sum(0), weights(0);
@@ -139,14 +140,14 @@ std::vector<std::string> MeterMeritLines(const std::vector<DimensionValue>& prof
                        (normal ? ExactText(merit) : ScientificText(realMerit, 17)));
       harmonics.push_back(
          "H_" + t + suffix + "\t" +
-         (normal ? ExactText(HarmonicScore(values)) : ScientificText(sum / weights, 17)));
+         (normal ? ExactText(HarmonicScore(values, first)) : ScientificText(sum / weights, 17)));
       if (IsZero(real))
          logs = -1e300;   // a zero value makes the mean 0
       else
          logs += log(real) / (v.t - 1);
-      geometrics.push_back(
-         "G_" + t + suffix + "\t" +
-         (normal ? ExactText(GeometricScore(values)) : ScientificText(exp(logs / weights), 17)));
+      geometrics.push_back("G_" + t + suffix + "\t" +
+                           (normal ? ExactText(GeometricScore(values, first))
+                                   : ScientificText(exp(logs / weights), 17)));
    }
    merits.insert(merits.end(), harmonics.begin(), harmonics.end());
    if (geometric)

@@ -12,11 +12,11 @@ bool BetterRow(const ResultRow& x, const ResultRow& y)
    return x.merit > y.merit || (x.merit == y.merit && x.position < y.position);
 }
 
-double HarmonicScore(const std::vector<double>& values)
+double HarmonicScore(const std::vector<double>& values, long first)
 {
    double sum = 0, weights = 0;
    for (size_t i = 0; i < values.size(); i++) {
-      const double w = 1.0 / (double) (i + 1);   // 1 / (t - 1), t = i + 2
+      const double w = 1.0 / (double) (first + (long) i - 1);   // 1 / (t - 1), t = first + i
       sum += values[i] * w;
       weights += w;
    }
@@ -50,8 +50,8 @@ std::string TableRowLine(const ResultRow& row, long skip)
    const std::vector<double> scored(row.values.begin() + std::min<size_t>(skip, row.values.size()),
                                     row.values.end());
    std::string line =
-      ExactText(row.merit) + "\t" + ExactText(HarmonicScore(skip ? scored : row.values)) + "\t" +
-      Text(row.multiplier) + "\t" + HexText(row.multiplier) + "\t" + Text(row.position);
+      ExactText(row.merit) + "\t" + ExactText(HarmonicScore(skip ? scored : row.values, 2 + skip)) +
+      "\t" + Text(row.multiplier) + "\t" + HexText(row.multiplier) + "\t" + Text(row.position);
    for (double f : row.values)
       line += "\t" + ExactText(f);
    return line;

@@ -26,7 +26,9 @@ struct ResultRow {
 // merits the earlier position.
 bool BetterRow(const ResultRow& x, const ResultRow& y);
 
-double HarmonicScore(const std::vector<double>& values);
+// The weighted mean of S_t with weights 1/(t-1), values[i] being S_(first+i):
+// H_T over the dimensions from first (above an MRG's order) to T.
+double HarmonicScore(const std::vector<double>& values, long first = 2);
 
 // "0x1f", "-0x1f", "0x0".
 std::string HexText(const NTL::ZZ& x);

@@ -229,13 +229,13 @@ std::string CoordinatesText(const std::vector<long>& lags)
    return text;
 }
 
-double GeometricScore(const std::vector<double>& values)
+double GeometricScore(const std::vector<double>& values, long first)
 {
    double sum = 0, weights = 0;
    for (size_t i = 0; i < values.size(); i++) {
       if (!(values[i] > 0))
          return 0;
-      const double w = 1.0 / (double) (i + 1);
+      const double w = 1.0 / (double) (first + (long) i - 1);
       sum += w * std::log(values[i]);
       weights += w;
    }

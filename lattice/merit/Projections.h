@@ -132,9 +132,10 @@ std::vector<long> LaggedCoordinates(long l, long t);
 // "0,3,7".
 std::string CoordinatesText(const std::vector<long>& lags);
 
-// The weighted geometric mean of S_2 .. S_T with weights 1/(t-1):
-// exp(sum ln(S_t)/(t-1) / sum 1/(t-1)), values[i] being S_(i+2); 0 when a
-// value is 0.
-double GeometricScore(const std::vector<double>& values);
+// The weighted geometric mean of S_first .. S_T with weights 1/(t-1):
+// exp(sum ln(S_t)/(t-1) / sum 1/(t-1)), values[i] being S_(first+i); 0 when a
+// value is 0.  The dimensions start above an MRG's order, each keeping its
+// own weight.
+double GeometricScore(const std::vector<double>& values, long first = 2);
 
 #endif

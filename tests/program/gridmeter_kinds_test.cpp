@@ -100,6 +100,27 @@ TEST(GridmeterKinds, Mrg32k3a)
    EXPECT_EQ(out[3].substr(0, 4), "H_4\t");
 }
 
+// H_T and G_T weigh each dimension t by 1/(t-1) however late the merits
+// start: for MRG32k3a, from S_4 and S_5 of its own table.
+TEST(GridmeterKinds, MeansAboveTheOrderKeepEachDimensionsWeight)
+{
+   MeterResult r =
+      MeterRun({"--mrg", "--exact", "--merits", "--geometric"},
+               {"5", "0,1403580,-810728", "2^32-209", "527612,0,-1370589", "2^32-22853"});
+   ASSERT_EQ(r.run.status, 0) << r.run.err;
+   std::vector<std::string> values = Column(r.table, 2);
+   ASSERT_EQ(values.size(), 4u) << r.table;
+   const double s4 = std::stod(values[2]), s5 = std::stod(values[3]);
+   const double h = (s4 / 3 + s5 / 4) / (1.0 / 3 + 1.0 / 4);
+   const double g = std::exp((std::log(s4) / 3 + std::log(s5) / 4) / (1.0 / 3 + 1.0 / 4));
+   std::vector<std::string> out = Lines(r.run.out);
+   ASSERT_EQ(out.size(), 7u) << r.run.out;
+   ASSERT_EQ(out[3].substr(0, 4), "H_5\t");
+   ASSERT_EQ(out[5].substr(0, 4), "G_5\t");
+   EXPECT_NEAR(std::stod(out[3].substr(4)), h, 1e-12);
+   EXPECT_NEAR(std::stod(out[5].substr(4)), g, 1e-12);
+}
+
 // The combination of Wichmann and Hill (1982) is the LCG of multiplier
 // 16555425264690 modulo 27817185604309 (Zeisel 1986): the same values as
 // that generator judged plainly.
