@@ -6,6 +6,7 @@
 #define GRID_SEARCH_CANDIDATES_H
 
 #include "lattice/Generator.h"
+#include "lattice/merit/FigureOfMerit.h"
 #include "lattice/merit/NormTables.h"
 
 #include <NTL/ZZ.h>
@@ -59,6 +60,10 @@ struct CandidateSource {
    {
       norm = nullptr;
    }
+   // With normPerCandidate: the merit and values of a candidate that is kept,
+   // in full, by the table that is its own where GeneratorOf's stands in for
+   // it; false when an exact value could not be computed.
+   virtual bool Rescore(double&, double*, const MeritRule&, const NTL::ZZ&) const { return true; }
 };
 
 // The multiplier as the lattice of modulus m judges it: a mod m, in reduced,

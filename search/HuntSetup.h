@@ -29,12 +29,14 @@ struct HuntSetup {
    // primes for the test of full period.
    MrgSpace mrg;
    std::vector<PeriodPrimes> periods;
+   // An MWC search's lag r, of base m; lattice is then the reference modulus,
+   // and each candidate's own table is of the kind normKind.
    long mwcLag = 0;
+   NormKind normKind = NormKind::Standard;
    // An MRG search asks every candidate whether it has full period before
    // judging it (--period-first): the same output, faster where few
    // candidates have it and the test costs less than a merit.
-   bool periodFirst =
-      false;   // an MWC search's r, of base m; lattice is then the reference modulus
+   bool periodFirst = false;
 };
 
 // Whether multipliers may exceed the lattice's modulus, which is then smaller

@@ -1,5 +1,6 @@
 #include "search/MwcSearch.h"
 
+#include "lattice/merit/GeneratorMerit.h"
 #include "run/Text.h"
 
 #include <cmath>
@@ -31,6 +32,7 @@ bool PrepareMwcHunt(HuntSetup& s, const ZZ& m, const Vec<ZZ>& factors, const Hun
    }
    s.m = b;
    s.mwcLag = r;
+   s.normKind = settings.norm;
    s.twoPower = PowerOfTwoExponent(b);
    s.start = settings.min;
    s.step = 1;
@@ -56,7 +58,7 @@ void PrepareMwcSource(MwcSource& source, const HuntSetup& setup, const HuntSetti
    source.normPerCandidate = true;
 }
 
-void MwcAt(Generator& g, NormTable& norm, const HuntSetup& setup, const ZZ& a)
+void MwcAt(Generator& g, NormTable& norm, const HuntSetup& setup, const ZZ& a, bool own)
 {
    // g may hold a generator of another kind, whose order and coefficients
    // MwcGenerator leaves as they are.
@@ -65,6 +67,10 @@ void MwcAt(Generator& g, NormTable& norm, const HuntSetup& setup, const ZZ& a)
    g.coefficients.clear();
    std::string why;
    MwcGenerator(g, a, setup.m, setup.mwcLag, why);
+   if (own) {
+      HuntNormTable(norm, g.modulus, setup.normKind, setup.norm.dims);
+      return;
+   }
    // log(m_0) - log(m), exact enough for moduli of a range: each factor
    // moves by its t-th root.
    const double shift = log(setup.lattice) - log(g.modulus);
@@ -82,6 +88,16 @@ void MwcSource::GeneratorOf(Generator& g, const NormTable*& norm, const ZZ& a) c
    thread_local NormTable table;
    MwcAt(g, table, *setup, a);
    norm = &table;
+}
+
+bool MwcSource::Rescore(double& merit, double* values, const MeritRule& rule, const ZZ& a) const
+{
+   thread_local Generator g;
+   thread_local NormTable norm;
+   MwcAt(g, norm, *setup, a, true);
+   MeritRule own = rule;
+   own.norm = &norm;
+   return GeneratorMerit(merit, g, own, values);
 }
 
 bool MwcAdmissible(const HuntSetup& setup, const ZZ& a)

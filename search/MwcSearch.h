@@ -27,12 +27,18 @@ bool PrepareMwcHunt(HuntSetup& setup, const NTL::ZZ& m, const NTL::Vec<NTL::ZZ>&
 struct MwcSource : RangeSource {
    void GeneratorOf(Generator& g, const NormTable*& norm, const NTL::ZZ& a) const override;
    bool Admissible(const NTL::ZZ& a) const override;
+   bool Rescore(double& merit, double* values, const MeritRule& rule,
+                const NTL::ZZ& a) const override;
 };
 
 void PrepareMwcSource(MwcSource& source, const HuntSetup& setup, const HuntSettings& settings);
 
-// The generator of multiplier a and the table that normalizes it.
-void MwcAt(Generator& g, NormTable& norm, const HuntSetup& setup, const NTL::ZZ& a);
+// The generator of multiplier a and the table that normalizes it: the
+// setup's scaled, which decides what is abandoned, or with own the table of
+// the candidate's modulus itself, whose values every kept candidate reports,
+// as gridmeter gives them digit for digit.
+void MwcAt(Generator& g, NormTable& norm, const HuntSetup& setup, const NTL::ZZ& a,
+           bool own = false);
 
 // Whether a b^r - 1 and (a b^r - 2)/2 are prime.
 bool MwcAdmissible(const HuntSetup& setup, const NTL::ZZ& a);

@@ -271,6 +271,11 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
       // Before the survivor can raise the bound of the candidates after it.
       if (!source.Admissible(reported))
          continue;
+      if (source.normPerCandidate &&
+          !source.Rescore(merit, table ? values : nullptr, plan.merit, reported)) {
+         chunk.failed = true;
+         break;
+      }
       chunk.survivors.push_back(Survivor{list.offset[n], reported, merit, {}});
       if (table) {
          chunk.survivors.back().values.assign(values, values + MeritValues(plan.merit));

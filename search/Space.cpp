@@ -79,7 +79,7 @@ bool MeritOf(double& merit, const HuntSetup& setup, const HuntSettings& settings
    if (IsMwcSearch(settings)) {
       Generator g;
       NormTable norm;
-      MwcAt(g, norm, setup, a);
+      MwcAt(g, norm, setup, a, true);
       MeritRule own = rule;
       own.norm = &norm;
       return GeneratorMerit(merit, g, own, values ? values->data() : nullptr);

@@ -232,7 +232,9 @@ TEST(GridhuntMwc, RangeByGeometricMeanIsGridmeters)
    const std::vector<std::string> rows = Lines(ReadFile(dir + "/t.txt"));
    EXPECT_EQ(Fields(rows[0]).back(), "modulus");
    EXPECT_EQ(Fields(rows[1])[2], a);
-   EXPECT_NEAR(std::stod(Fields(rows[1])[0]), std::stod(g8), 1e-14);
+   // The table's value is gridmeter's to the last digit: each kept candidate
+   // is scored by the table of its own modulus.
+   EXPECT_EQ(Fields(rows[1])[0], g8);
    std::ifstream in(dir + "/w.json");
    const nlohmann::json j = nlohmann::json::parse(in);
    std::ostringstream decimal;
