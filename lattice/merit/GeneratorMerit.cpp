@@ -1,5 +1,6 @@
 #include "lattice/merit/GeneratorMerit.h"
 
+#include "lattice/merit/GeometricMerit.h"
 #include "lattice/merit/Profile.h"
 #include "lattice/merit/ProjectionMerit.h"
 #include "lattice/merit/Projections.h"
@@ -10,46 +11,6 @@
 using namespace NTL;
 
 namespace {
-
-// G_T over t = order+1 .. dims with weights 1/(t-1), abandoned as
-// GeometricMerit abandons (GeometricMerit.h): once the dimensions still to
-// come, each adding at most the headroom of its weighted logarithm, cannot
-// lift the sum above the bound's.
-bool Geometric(double& merit, ProfileSeries& series, const Generator& g, const MeritRule& rule,
-               bool abandon, double bound, double* values)
-{
-   thread_local DimensionValue v;
-   const double rounding = 1e-12, margin = 1e-9;
-   const double headroom = rule.exact ? rounding : 0.5 * std::log(2.0) + rounding;
-   double total = 0, weights = 0, sum = 0;
-   for (long t = g.order + 1; t <= rule.dims; t++)
-      total += 1.0 / (double) (t - 1);
-   const bool early = abandon && rule.atMostOne && bound > 0;
-   const double target = early ? std::log(bound / (1 + margin)) * total : 0;
-   bool zero = false;
-   for (long t = 2; t <= rule.dims; t++) {
-      if (NextDimensionValue(v, series) == ShortestVerdict::Failed)
-         return false;
-      if (values)
-         values[t - 2] = v.value;
-      if (t <= g.order)
-         continue;
-      const double w = 1.0 / (double) (t - 1);
-      zero = zero || !(v.value > 0);
-      if (!zero)
-         sum += w * std::log(v.value);
-      weights += w;
-      if (!early)
-         continue;
-      const double rest = (double) (rule.dims - t) * headroom;
-      if (zero || sum + rest <= target) {
-         merit = bound;
-         return true;
-      }
-   }
-   merit = zero ? 0 : weights > 0 ? std::fmin(1.0, std::exp(sum / weights)) : 1.0;
-   return true;
-}
 
 // The normalizations of the sets, by determinant, each thread its own; a
 // search whose candidates change modulus drops them now and then.
@@ -157,7 +118,7 @@ bool Merit(double& merit, const Generator& g, const MeritRule& rule, double boun
    if (rule.projections)
       return OverSets(merit, series, g, rule, bound, cache, values);
    if (rule.geometric)
-      return Geometric(merit, series, g, rule, cache != nullptr, bound, values);
+      return GeometricMerit(merit, series, rule, cache != nullptr, bound, values, g.order);
    merit = 1.0;
    for (long t = 2; t <= rule.dims; t++) {
       const bool counts = t > g.order;

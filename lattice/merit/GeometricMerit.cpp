@@ -19,11 +19,11 @@ const double Margin = 1e-9;
 }   // namespace
 
 bool GeometricMerit(double& merit, ProfileSeries& series, const MeritRule& rule, bool abandon,
-                    double bound, double* values)
+                    double bound, double* values, long order)
 {
    thread_local DimensionValue v;
    double weights = 0, sum = 0, total = 0;
-   for (long t = 2; t <= rule.dims; t++)
+   for (long t = order + 1; t <= rule.dims; t++)
       total += 1.0 / (double) (t - 1);
    const bool early = abandon && rule.atMostOne && bound > 0;
    const double target = early ? std::log(bound / (1 + Margin)) * total : 0;
@@ -33,6 +33,8 @@ bool GeometricMerit(double& merit, ProfileSeries& series, const MeritRule& rule,
          return false;
       if (values)
          values[t - 2] = v.value;
+      if (t <= order)
+         continue;
       // As GeometricScore sums, so that a full merit is its value.
       const double w = 1.0 / (double) (t - 1);
       zero = zero || !(v.value > 0);
@@ -47,6 +49,6 @@ bool GeometricMerit(double& merit, ProfileSeries& series, const MeritRule& rule,
          return true;
       }
    }
-   merit = zero ? 0 : std::fmin(1.0, std::exp(sum / weights));
+   merit = zero ? 0 : weights > 0 ? std::fmin(1.0, std::exp(sum / weights)) : 1.0;
    return true;
 }

@@ -10,11 +10,12 @@
 #include "lattice/merit/FigureOfMerit.h"
 #include "lattice/merit/Profile.h"
 
-// G_T of the series, started, over dimensions 2 .. rule.dims, with S_t in
-// values[t - 2] when values is not null; with abandon, set to bound as soon
+// G_T of the series, started, over dimensions order + 1 .. rule.dims (up to
+// an MRG's order k the points fill the grid), with S_t in values[t - 2] for
+// every t from 2 when values is not null; with abandon, set to bound as soon
 // as it is known to stay below it.  False when an exact value could not be
 // computed.
 bool GeometricMerit(double& merit, ProfileSeries& series, const MeritRule& rule, bool abandon,
-                    double bound, double* values);
+                    double bound, double* values, long order = 1);
 
 #endif
