@@ -170,6 +170,8 @@ int main(int argc, char* argv[])
    for (size_t i = 1; i < args.size(); i++)
       if (LooksLikeOption(args[i]))
          Fatal(std::string("unexpected argument '") + args[i] + "' (options come first)\n" + Usage);
+   ZZ m;
+   Vec<ZZ> factors;
    if (options.mrg) {
       // REPORT PATTERN M [PATTERN M]: one MRG, or a combination of two.
       if (args.size() != 3 && args.size() != 5)
@@ -178,20 +180,10 @@ int main(int argc, char* argv[])
          options.patterns.push_back(args[i]);
          options.moduli.push_back(NumberArgument("modulus", args[i + 1]));
       }
-      if (!SettleHunt(job.settings, job.setup, options, options.moduli[0], options.periodPrimes,
-                      error))
-         Fatal(error);
-      job.setup.periodFirst = options.periodFirst;
-      CheckTableFile(options, args[0]);
-      job.table = options.table ? options.table : "";
-      job.json = options.json ? options.json : "";
-      if (!CheckNewReport(args[0], error, job.jobs, job.table))
-         Fatal(error);
-      job.report = args[0];
-      RunHunt(job);
-      return 0;
+      m = options.moduli[0];
+      factors = options.periodPrimes;
    }
-   if (options.mwc) {
+   else if (options.mwc) {
       // REPORT BASE LAG.
       if (args.size() != 3)
          UsageFailure(MwcUsage);
@@ -200,25 +192,18 @@ int main(int argc, char* argv[])
       if (lag < 1 || lag > 1000000)
          Fatal("the lag " + Text(lag) + " is outside 1..1000000");
       options.mwcLag = conv<long>(lag);
-      if (!SettleHunt(job.settings, job.setup, options, options.mwcBase, Vec<ZZ>(), error))
-         Fatal(error);
-      CheckTableFile(options, args[0]);
-      job.table = options.table ? options.table : "";
-      job.json = options.json ? options.json : "";
-      if (!CheckNewReport(args[0], error, job.jobs, job.table))
-         Fatal(error);
-      job.report = args[0];
-      RunHunt(job);
-      return 0;
+      m = options.mwcBase;
    }
-   ZZ m = NumberArgument("modulus", args[1]);
-   if (args.size() < 3 && !PowerOfTwoExponent(m))
-      UsageFailure(Usage);
-   Vec<ZZ> factors;
-   for (size_t i = 2; i < args.size(); i++)
-      factors.append(NumberArgument("factor", args[i]));
+   else {
+      m = NumberArgument("modulus", args[1]);
+      if (args.size() < 3 && !PowerOfTwoExponent(m))
+         UsageFailure(Usage);
+      for (size_t i = 2; i < args.size(); i++)
+         factors.append(NumberArgument("factor", args[i]));
+   }
    if (!SettleHunt(job.settings, job.setup, options, m, factors, error))
       Fatal(error);
+   job.setup.periodFirst = options.periodFirst;
    CheckTableFile(options, args[0]);
    job.table = options.table ? options.table : "";
    job.json = options.json ? options.json : "";
