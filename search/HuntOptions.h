@@ -97,6 +97,14 @@ struct HuntOptions {
 
 extern const std::vector<OptionEntry> HuntOptionTable;
 
+// Whether the command line asks for a range of multipliers.
+bool RangeGiven(const HuntOptions& options);
+
+// The options given that exclude each other, or that do not apply to the
+// mode or kind of the run (--merge, --resume, --mrg, --mwc, a sample);
+// false with the message.
+bool CheckHuntOptions(const HuntOptions& options, std::string& error);
+
 // Fills options from argv; on a bad option returns false with the message.
 bool ParseHuntOptions(HuntOptions& options, std::string& error, int argc, char* argv[]);
 
