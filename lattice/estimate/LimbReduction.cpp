@@ -258,7 +258,7 @@ bool ExtendFromPlane(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& 
 // The width for a modulus of this many bits.
 int WidthFor(long bits)
 {
-   return bits <= 31 ? 1 : bits <= 63 ? 2 : bits <= 95 ? 3 : bits <= 127 ? 4 : 0;
+   return bits <= 31 ? 1 : bits <= 63 ? 2 : bits <= 95 ? 3 : bits <= 127 ? 4 : bits <= 159 ? 5 : 0;
 }
 
 template <int R, int D, int W, int T>
@@ -321,9 +321,13 @@ bool StartLimbReduction(LimbReduction& s, const ZZ& m, const ZZ& a)
       Start(s.wide, s);
       Start(s.widePlane, s);
    }
-   else {
+   else if (s.width == 4) {
       Start(s.large, s);
       Start(s.largePlane, s);
+   }
+   else {
+      Start(s.huge, s);
+      Start(s.hugePlane, s);
    }
    return true;
 }
@@ -339,8 +343,10 @@ bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const Plane
       Start2(s.middle, s, state);
    else if (s.width == 3)
       Start2(s.wide, s, state);
-   else
+   else if (s.width == 4)
       Start2(s.large, s, state);
+   else
+      Start2(s.huge, s, state);
    return true;
 }
 
@@ -352,9 +358,14 @@ bool ExtendLimbReduction(double& shortest, LimbReduction& s, DualReduction& gene
       return ExtendFromPlane(shortest, s, s.middle, s.middlePlane, general);
    if (s.width == 3)
       return ExtendFromPlane(shortest, s, s.wide, s.widePlane, general);
-   if (!s.narrow && s.large.t == 1)
-      return ExtendFromPlane(shortest, s, s.large, s.largePlane, general);
-   return ExtendSplit(shortest, s, s.large, s.largeNarrow, general);
+   if (s.width == 4) {
+      if (!s.narrow && s.large.t == 1)
+         return ExtendFromPlane(shortest, s, s.large, s.largePlane, general);
+      return ExtendSplit(shortest, s, s.large, s.largeNarrow, general);
+   }
+   if (!s.narrow && s.huge.t == 1)
+      return ExtendFromPlane(shortest, s, s.huge, s.hugePlane, general);
+   return ExtendSplit(shortest, s, s.huge, s.hugeNarrow, general);
 }
 
 void HandOverLimbReduction(DualReduction& general, const LimbReduction& s)
@@ -365,8 +376,12 @@ void HandOverLimbReduction(DualReduction& general, const LimbReduction& s)
       HandOver(general, s, s.middle);
    else if (s.width == 3)
       HandOver(general, s, s.wide);
-   else if (s.narrow)
+   else if (s.width == 4 && s.narrow)
       HandOver(general, s, s.largeNarrow);
-   else
+   else if (s.width == 4)
       HandOver(general, s, s.large);
+   else if (s.narrow)
+      HandOver(general, s, s.hugeNarrow);
+   else
+      HandOver(general, s, s.huge);
 }
