@@ -222,15 +222,17 @@ void Move(LimbState<R, D, W, T>& to, const LimbState<R, D, W2, T>& from)
 }
 
 // Past the plane, a dimension whose loop coefficients fit narrow's widths
-// in narrow, others in wide; the new row's in wide's widths in both.
-template <int R, int D, int W, int W2, int T>
+// in narrow, others in wide; the new row's in NV limbs in narrow (wide's
+// widths unless given), in wide's in wide.
+template <int NV = 0, int R, int D, int W, int W2, int T>
 bool ExtendSplit(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& wide,
                  LimbState<R, D, W2, T>& narrow, DualReduction& general)
 {
+   constexpr int V = NV ? NV : W;
    const double loop = c.narrow ? LoopBound(narrow) : LoopBound(wide);
    const long t = (c.narrow ? narrow.t : wide.t) + 1;
    int spareNew;
-   const bool fits = t >= 3 && Fits<W>(narrow, c.bits, t, loop, spareNew);
+   const bool fits = t >= 3 && Fits<V>(narrow, c.bits, t, loop, spareNew);
    if (fits != c.narrow) {
       if (fits)
          Move(narrow, wide);
@@ -238,7 +240,7 @@ bool ExtendSplit(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& wide
          Move(wide, narrow);
       c.narrow = fits;
    }
-   return fits ? Extend<W>(shortest, c, narrow, general, loop)
+   return fits ? Extend<V>(shortest, c, narrow, general, loop)
                : Extend(shortest, c, wide, general, loop);
 }
 
@@ -356,8 +358,13 @@ bool ExtendLimbReduction(double& shortest, LimbReduction& s, DualReduction& gene
       return Extend(shortest, s, s.small, general);
    if (s.width == 2)
       return ExtendFromPlane(shortest, s, s.middle, s.middlePlane, general);
-   if (s.width == 3)
-      return ExtendFromPlane(shortest, s, s.wide, s.widePlane, general);
+   if (s.width == 3) {
+      // Below 2^84 or so the new row's coefficients, within 2^(3L + g.lambda),
+      // fit 4 limbs as well.
+      if (!s.narrow && s.wide.t == 1)
+         return ExtendFromPlane(shortest, s, s.wide, s.widePlane, general);
+      return ExtendSplit<4>(shortest, s, s.wide, s.wideNarrow, general);
+   }
    if (s.width == 4) {
       if (!s.narrow && s.large.t == 1)
          return ExtendFromPlane(shortest, s, s.large, s.largePlane, general);
@@ -374,6 +381,8 @@ void HandOverLimbReduction(DualReduction& general, const LimbReduction& s)
       HandOver(general, s, s.small);
    else if (s.width == 2)
       HandOver(general, s, s.middle);
+   else if (s.width == 3 && s.narrow)
+      HandOver(general, s, s.wideNarrow);
    else if (s.width == 3)
       HandOver(general, s, s.wide);
    else if (s.width == 4 && s.narrow)

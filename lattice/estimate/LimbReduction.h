@@ -44,12 +44,13 @@ struct LimbReduction {
    long bits = 0;            // of m
    bool exactPower = true;   // a^(t-1) < m: the last row is the library's own
    bool slowPaths = false;   // tests: swaps in NTL's arithmetic, swap tests exact
-   bool narrow = false;      // largeNarrow (hugeNarrow) holds it rather than large (huge)
+   bool narrow = false;      // the narrow state of the width holds the reduction
    NTL::ZZ m, a, power;      // power = a^(t-1) mod m
    NTL::ZZ scratch[8];
    LimbState<1, 1, 2> small;            // m < 2^31
    LimbState<2, 2, 4> middle;           // m < 2^63
    LimbState<2, 3, 5> wide;             // m < 2^95
+   LimbState<2, 3, 4> wideNarrow;       // the same where all its lambdas fit 4 limbs
    LimbState<3, 4, 7> large;            // m < 2^127
    LimbState<3, 4, 5> largeNarrow;      // the same where its lambdas fit 5 limbs
    LimbState<1, 2, 2, 2> middlePlane;   // dimension 2 of the last three

@@ -249,22 +249,22 @@ TEST(LimbReduction, HandsOverExactly)
    EXPECT_TRUE(CheckDimensions(*s, *general, m, a, 2, 32));
 }
 
-// Moduli of 96 to 127 and of 128 to 159 bits, where dimensions go to the
-// narrower state once the actual Gram-Schmidt lengths allow: every dimension
+// Moduli of 64 to 95, 96 to 127 and 128 to 159 bits, where dimensions go to
+// the narrower state once the actual Gram-Schmidt lengths allow: every dimension
 // still the library's, the swaps' narrower limbs too.
 TEST(LimbReduction, NarrowWidthsMatchTheLibrary)
 {
    std::mt19937_64 rng(2032);
    auto s = std::make_unique<LimbReduction>();
    auto general = std::make_unique<DualReduction>();
-   for (const long low : {96, 128}) {
+   for (const long low : {64, 96, 128}) {
       long narrow = 0;
       for (int i = 0; i < 200; i++) {
          ZZ m = RandomBits(rng, low + (long) (rng() % 32));
          if (i % 7 == 0)
             m = power2_ZZ(low + 31) - 1;
          if (i % 7 == 3)
-            m = power2_ZZ(low == 96 ? 126 : 128);
+            m = power2_ZZ(low == 64 ? 64 : low == 96 ? 126 : 128);
          ZZ a = RandomBelow(rng, m);
          if (i % 5 == 1)   // a short dual vector in dimension 2 .. 9
             a = SqrRoot(m) >> (rng() % 60);
