@@ -50,14 +50,14 @@ struct LimbReduction {
    LimbState<1, 1, 2> small;            // m < 2^31
    LimbState<2, 2, 4> middle;           // m < 2^63
    LimbState<2, 3, 5> wide;             // m < 2^95
-   LimbState<2, 3, 4> wideNarrow;       // the same where all its lambdas fit 4 limbs
+   LimbState<2, 3, 3> wideNarrow;       // the same where its lambdas fit 3 limbs
    LimbState<3, 4, 7> large;            // m < 2^127
    LimbState<3, 4, 5> largeNarrow;      // the same where its lambdas fit 5 limbs
    LimbState<1, 2, 2, 2> middlePlane;   // dimension 2 of the last three
    LimbState<2, 3, 3, 2> widePlane;
    LimbState<2, 4, 4, 2> largePlane;
    LimbState<3, 5, 8> huge;         // m < 2^159, among them 2^128
-   LimbState<3, 5, 6> hugeNarrow;   // the same where its lambdas fit 6 limbs
+   LimbState<3, 5, 5> hugeNarrow;   // the same where its lambdas fit 5 limbs
    LimbState<3, 5, 5, 2> hugePlane;
 };
 
