@@ -356,8 +356,11 @@ bool ExtendLimbReduction(double& shortest, LimbReduction& s, DualReduction& gene
 {
    if (s.width == 1)
       return Extend(shortest, s, s.small, general);
-   if (s.width == 2)
-      return ExtendFromPlane(shortest, s, s.middle, s.middlePlane, general);
+   if (s.width == 2) {
+      if (!s.narrow && s.middle.t == 1)
+         return ExtendFromPlane(shortest, s, s.middle, s.middlePlane, general);
+      return ExtendSplit(shortest, s, s.middle, s.middleNarrow, general);
+   }
    if (s.width == 3) {
       // Below 2^84 or so the new row's coefficients, within 2^(3L + g.lambda),
       // fit 4 limbs as well.
@@ -379,6 +382,8 @@ void HandOverLimbReduction(DualReduction& general, const LimbReduction& s)
 {
    if (s.width == 1)
       HandOver(general, s, s.small);
+   else if (s.width == 2 && s.narrow)
+      HandOver(general, s, s.middleNarrow);
    else if (s.width == 2)
       HandOver(general, s, s.middle);
    else if (s.width == 3 && s.narrow)

@@ -49,6 +49,7 @@ struct LimbReduction {
    NTL::ZZ scratch[8];
    LimbState<1, 1, 2> small;            // m < 2^31
    LimbState<2, 2, 4> middle;           // m < 2^63
+   LimbState<2, 2, 3> middleNarrow;     // the same where its lambdas fit 3 limbs
    LimbState<2, 3, 5> wide;             // m < 2^95
    LimbState<2, 3, 3> wideNarrow;       // the same where its lambdas fit 3 limbs
    LimbState<3, 4, 7> large;            // m < 2^127

@@ -213,6 +213,8 @@ TEST(LimbReduction, ResumesFromThePlaneReplay)
       unsigned long m = 1 + rng() % PlaneReplayMaxModulus;
       if (i % 3 == 0)
          m = 2147483647;
+      if (i % 5 == 1)   // 32 bits: on into the wider limbs
+         m = PlaneReplayMaxModulus;
       const unsigned long a = rng() % m;
       PlaneReplayState state;
       ReducedShortestSquare2(m, a, &state);
@@ -249,22 +251,22 @@ TEST(LimbReduction, HandsOverExactly)
    EXPECT_TRUE(CheckDimensions(*s, *general, m, a, 2, 32));
 }
 
-// Moduli of 64 to 95, 96 to 127 and 128 to 159 bits, where dimensions go to
-// the narrower state once the actual Gram-Schmidt lengths allow: every dimension
-// still the library's, the swaps' narrower limbs too.
+// Moduli of 32 to 63, 64 to 95, 96 to 127 and 128 to 159 bits, where
+// dimensions go to the narrower state once the actual Gram-Schmidt lengths
+// allow: every dimension still the library's, the swaps' narrower limbs too.
 TEST(LimbReduction, NarrowWidthsMatchTheLibrary)
 {
    std::mt19937_64 rng(2032);
    auto s = std::make_unique<LimbReduction>();
    auto general = std::make_unique<DualReduction>();
-   for (const long low : {64, 96, 128}) {
+   for (const long low : {32, 64, 96, 128}) {
       long narrow = 0;
-      for (int i = 0; i < 200; i++) {
+      for (int i = 0; i < 160; i++) {
          ZZ m = RandomBits(rng, low + (long) (rng() % 32));
          if (i % 7 == 0)
             m = power2_ZZ(low + 31) - 1;
          if (i % 7 == 3)
-            m = power2_ZZ(low == 64 ? 64 : low == 96 ? 126 : 128);
+            m = power2_ZZ(low == 32 ? 62 : low == 64 ? 64 : low == 96 ? 126 : 128);
          ZZ a = RandomBelow(rng, m);
          if (i % 5 == 1)   // a short dual vector in dimension 2 .. 9
             a = SqrRoot(m) >> (rng() % 60);
