@@ -222,15 +222,17 @@ void Move(LimbState<R, D, W, T>& to, const LimbState<R, D, W2, T>& from)
 }
 
 // Past the plane, a dimension whose loop coefficients fit narrow's widths
-// in narrow, others in wide; the new row's in wide's widths in both.
-template <int R, int D, int W, int W2, int T>
+// in narrow, others in wide; the new row's in NV limbs in narrow (wide's
+// widths unless given), in wide's in wide.
+template <int NV = 0, int R, int D, int W, int W2, int T>
 bool ExtendSplit(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& wide,
                  LimbState<R, D, W2, T>& narrow, DualReduction& general)
 {
+   constexpr int V = NV ? NV : W;
    const double loop = c.narrow ? LoopBound(narrow) : LoopBound(wide);
    const long t = (c.narrow ? narrow.t : wide.t) + 1;
    int spareNew;
-   const bool fits = t >= 3 && Fits<W>(narrow, c.bits, t, loop, spareNew);
+   const bool fits = t >= 3 && Fits<V>(narrow, c.bits, t, loop, spareNew);
    if (fits != c.narrow) {
       if (fits)
          Move(narrow, wide);
@@ -238,7 +240,7 @@ bool ExtendSplit(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& wide
          Move(wide, narrow);
       c.narrow = fits;
    }
-   return fits ? Extend<W>(shortest, c, narrow, general, loop)
+   return fits ? Extend<V>(shortest, c, narrow, general, loop)
                : Extend(shortest, c, wide, general, loop);
 }
 
@@ -258,7 +260,7 @@ bool ExtendFromPlane(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& 
 // The width for a modulus of this many bits.
 int WidthFor(long bits)
 {
-   return bits <= 31 ? 1 : bits <= 63 ? 2 : bits <= 95 ? 3 : bits <= 127 ? 4 : 0;
+   return bits <= 31 ? 1 : bits <= 63 ? 2 : bits <= 95 ? 3 : bits <= 127 ? 4 : bits <= 159 ? 5 : 0;
 }
 
 template <int R, int D, int W, int T>
@@ -321,9 +323,13 @@ bool StartLimbReduction(LimbReduction& s, const ZZ& m, const ZZ& a)
       Start(s.wide, s);
       Start(s.widePlane, s);
    }
-   else {
+   else if (s.width == 4) {
       Start(s.large, s);
       Start(s.largePlane, s);
+   }
+   else {
+      Start(s.huge, s);
+      Start(s.hugePlane, s);
    }
    return true;
 }
@@ -339,8 +345,10 @@ bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const Plane
       Start2(s.middle, s, state);
    else if (s.width == 3)
       Start2(s.wide, s, state);
-   else
+   else if (s.width == 4)
       Start2(s.large, s, state);
+   else
+      Start2(s.huge, s, state);
    return true;
 }
 
@@ -348,25 +356,46 @@ bool ExtendLimbReduction(double& shortest, LimbReduction& s, DualReduction& gene
 {
    if (s.width == 1)
       return Extend(shortest, s, s.small, general);
-   if (s.width == 2)
-      return ExtendFromPlane(shortest, s, s.middle, s.middlePlane, general);
-   if (s.width == 3)
-      return ExtendFromPlane(shortest, s, s.wide, s.widePlane, general);
-   if (!s.narrow && s.large.t == 1)
-      return ExtendFromPlane(shortest, s, s.large, s.largePlane, general);
-   return ExtendSplit(shortest, s, s.large, s.largeNarrow, general);
+   if (s.width == 2) {
+      if (!s.narrow && s.middle.t == 1)
+         return ExtendFromPlane(shortest, s, s.middle, s.middlePlane, general);
+      return ExtendSplit(shortest, s, s.middle, s.middleNarrow, general);
+   }
+   if (s.width == 3) {
+      // Below 2^84 or so the new row's coefficients, within 2^(3L + g.lambda),
+      // fit 4 limbs as well.
+      if (!s.narrow && s.wide.t == 1)
+         return ExtendFromPlane(shortest, s, s.wide, s.widePlane, general);
+      return ExtendSplit<4>(shortest, s, s.wide, s.wideNarrow, general);
+   }
+   if (s.width == 4) {
+      if (!s.narrow && s.large.t == 1)
+         return ExtendFromPlane(shortest, s, s.large, s.largePlane, general);
+      return ExtendSplit(shortest, s, s.large, s.largeNarrow, general);
+   }
+   if (!s.narrow && s.huge.t == 1)
+      return ExtendFromPlane(shortest, s, s.huge, s.hugePlane, general);
+   return ExtendSplit(shortest, s, s.huge, s.hugeNarrow, general);
 }
 
 void HandOverLimbReduction(DualReduction& general, const LimbReduction& s)
 {
    if (s.width == 1)
       HandOver(general, s, s.small);
+   else if (s.width == 2 && s.narrow)
+      HandOver(general, s, s.middleNarrow);
    else if (s.width == 2)
       HandOver(general, s, s.middle);
+   else if (s.width == 3 && s.narrow)
+      HandOver(general, s, s.wideNarrow);
    else if (s.width == 3)
       HandOver(general, s, s.wide);
-   else if (s.narrow)
+   else if (s.width == 4 && s.narrow)
       HandOver(general, s, s.largeNarrow);
-   else
+   else if (s.width == 4)
       HandOver(general, s, s.large);
+   else if (s.narrow)
+      HandOver(general, s, s.hugeNarrow);
+   else
+      HandOver(general, s, s.huge);
 }

@@ -40,25 +40,30 @@ struct LimbState {
 };
 
 struct LimbReduction {
-   int width = 0;            // which state below holds the reduction: 1 .. 4; 0 for none
+   int width = 0;            // which state below holds the reduction: 1 .. 5; 0 for none
    long bits = 0;            // of m
    bool exactPower = true;   // a^(t-1) < m: the last row is the library's own
    bool slowPaths = false;   // tests: swaps in NTL's arithmetic, swap tests exact
-   bool narrow = false;      // largeNarrow holds the reduction rather than large
+   bool narrow = false;      // the narrow state of the width holds the reduction
    NTL::ZZ m, a, power;      // power = a^(t-1) mod m
    NTL::ZZ scratch[8];
    LimbState<1, 1, 2> small;            // m < 2^31
    LimbState<2, 2, 4> middle;           // m < 2^63
+   LimbState<2, 2, 3> middleNarrow;     // the same where its lambdas fit 3 limbs
    LimbState<2, 3, 5> wide;             // m < 2^95
+   LimbState<2, 3, 3> wideNarrow;       // the same where its lambdas fit 3 limbs
    LimbState<3, 4, 7> large;            // m < 2^127
    LimbState<3, 4, 5> largeNarrow;      // the same where its lambdas fit 5 limbs
    LimbState<1, 2, 2, 2> middlePlane;   // dimension 2 of the last three
    LimbState<2, 3, 3, 2> widePlane;
    LimbState<2, 4, 4, 2> largePlane;
+   LimbState<3, 5, 8> huge;         // m < 2^159, among them 2^128
+   LimbState<3, 5, 5> hugeNarrow;   // the same where its lambdas fit 5 limbs
+   LimbState<3, 5, 5, 2> hugePlane;
 };
 
 // Starts with the one-row basis (m); false, and nothing started, unless
-// 1 <= m < 2^127 and 0 <= a < m.
+// 1 <= m < 2^159 and 0 <= a < m.
 bool StartLimbReduction(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a);
 
 // Starts at dimension 2 from the machine-integer reduction's state.

@@ -3,6 +3,7 @@
 #include "lattice/Generator.h"
 #include "lattice/arith/LimbArithmetic.h"
 #include "lattice/estimate/DualReduction.h"
+#include "lattice/estimate/EstimateSeries.h"
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
@@ -158,8 +159,9 @@ TEST(LimbArithmetic, MatchesNTLIntegers)
 TEST(LimbReduction, TakesOnlyWhatItsWidthsHold)
 {
    auto s = std::make_unique<LimbReduction>();
-   const ZZ top = power2_ZZ(127);
+   const ZZ top = power2_ZZ(159);
    EXPECT_TRUE(StartLimbReduction(*s, top - 1, top - 2));
+   EXPECT_TRUE(StartLimbReduction(*s, power2_ZZ(128), ZZ(5)));
    EXPECT_FALSE(StartLimbReduction(*s, top, ZZ(3)));
    EXPECT_FALSE(StartLimbReduction(*s, ZZ(7), ZZ(7)));
    EXPECT_FALSE(StartLimbReduction(*s, ZZ(7), ZZ(-1)));
@@ -174,14 +176,16 @@ TEST(LimbReduction, EveryDimensionMatchesTheLibrary)
    std::mt19937_64 rng(2029);
    auto s = std::make_unique<LimbReduction>();
    auto general = std::make_unique<DualReduction>();
-   const long edges[] = {31, 32, 62, 63, 64, 95, 96, 126, 127};
-   for (int i = 0; i < 600; i++) {
-      const long bits = i % 3 ? 1 + (long) (rng() % 127) : edges[rng() % 9];
+   const long edges[] = {31, 32, 62, 63, 64, 95, 96, 126, 127, 128, 129, 158, 159};
+   for (int i = 0; i < 700; i++) {
+      const long bits = i % 3 ? 1 + (long) (rng() % 159) : edges[rng() % 13];
       ZZ m = RandomBits(rng, bits);
       if (i % 11 == 0)
          m = power2_ZZ(bits) - 1;
-      if (NumBits(m) > 127)
-         m = power2_ZZ(127) - 1;
+      if (i % 11 == 5)
+         m = power2_ZZ(bits - 1);
+      if (NumBits(m) > 159)
+         m = power2_ZZ(159) - 1;
       ZZ a = RandomBelow(rng, m);
       if (i % 13 == 1)
          a = m - 1;
@@ -209,6 +213,8 @@ TEST(LimbReduction, ResumesFromThePlaneReplay)
       unsigned long m = 1 + rng() % PlaneReplayMaxModulus;
       if (i % 3 == 0)
          m = 2147483647;
+      if (i % 5 == 1)   // 32 bits: on into the wider limbs
+         m = PlaneReplayMaxModulus;
       const unsigned long a = rng() % m;
       PlaneReplayState state;
       ReducedShortestSquare2(m, a, &state);
@@ -245,39 +251,83 @@ TEST(LimbReduction, HandsOverExactly)
    EXPECT_TRUE(CheckDimensions(*s, *general, m, a, 2, 32));
 }
 
-// Moduli of 96 to 127 bits, where dimensions go to the 5-limb state once
-// the actual Gram-Schmidt lengths allow: every dimension still the
-// library's, the swaps' narrower limbs too.
+// Moduli of 32 to 63, 64 to 95, 96 to 127 and 128 to 159 bits, where
+// dimensions go to the narrower state once the actual Gram-Schmidt lengths
+// allow: every dimension still the library's, the swaps' narrower limbs too.
 TEST(LimbReduction, NarrowWidthsMatchTheLibrary)
 {
    std::mt19937_64 rng(2032);
    auto s = std::make_unique<LimbReduction>();
    auto general = std::make_unique<DualReduction>();
-   long narrow = 0;
-   for (int i = 0; i < 300; i++) {
-      ZZ m = RandomBits(rng, 96 + (long) (rng() % 32));
-      if (i % 7 == 0)
-         m = power2_ZZ(127) - 1;
-      ZZ a = RandomBelow(rng, m);
-      if (i % 5 == 1)   // a short dual vector in dimension 2 .. 9
-         a = SqrRoot(m) >> (rng() % 60);
-      if (i % 5 == 2)
-         a = power(ZZ(3), 1 + (long) (rng() % 80)) % m;
-      ASSERT_TRUE(StartLimbReduction(*s, m, a));
-      static thread_local DualReduction rows;
-      const long top = i % 10 == 0 ? 24 : 12;
-      for (long t = 2; t <= top; t++) {
-         double value;
-         if (!ExtendLimbReduction(value, *s, *general))
-            break;
-         narrow += s->narrow;
-         HandOverLimbReduction(rows, *s);
-         Mat<ZZ> B = DualBasis(m, a, t);
-         ASSERT_EQ(value, ReducedShortestSquare(B)) << "m=" << m << " a=" << a << " t=" << t;
-         ExpectRows(rows, B, t);
-         if (HasFailure())
-            return;
+   for (const long low : {32, 64, 96, 128}) {
+      long narrow = 0;
+      for (int i = 0; i < 160; i++) {
+         ZZ m = RandomBits(rng, low + (long) (rng() % 32));
+         if (i % 7 == 0)
+            m = power2_ZZ(low + 31) - 1;
+         if (i % 7 == 3)
+            m = power2_ZZ(low == 32 ? 62 : low == 64 ? 64 : low == 96 ? 126 : 128);
+         ZZ a = RandomBelow(rng, m);
+         if (i % 5 == 1)   // a short dual vector in dimension 2 .. 9
+            a = SqrRoot(m) >> (rng() % 60);
+         if (i % 5 == 2)
+            a = power(ZZ(3), 1 + (long) (rng() % 80)) % m;
+         ASSERT_TRUE(StartLimbReduction(*s, m, a));
+         static thread_local DualReduction rows;
+         const long top = i % 10 == 0 ? 24 : 12;
+         for (long t = 2; t <= top; t++) {
+            double value;
+            if (!ExtendLimbReduction(value, *s, *general))
+               break;
+            narrow += s->narrow;
+            HandOverLimbReduction(rows, *s);
+            Mat<ZZ> B = DualBasis(m, a, t);
+            ASSERT_EQ(value, ReducedShortestSquare(B)) << "m=" << m << " a=" << a << " t=" << t;
+            ExpectRows(rows, B, t);
+            if (HasFailure())
+               return;
+         }
       }
+      EXPECT_GT(narrow, 0) << low;
    }
-   EXPECT_GT(narrow, 0);
+}
+
+// The moduli of the searches of powers of two and of the primes next to
+// them, with the multipliers those searches take: the estimate series, as a
+// search drives it, against the library's fresh reduction of each dimension.
+TEST(LimbReduction, SearchModuliMatchTheLibrary)
+{
+   struct Case {
+      const char* name;
+      long power;   // m = 2^power - minus
+      long minus;
+   };
+   const Case cases[] = {{"2^61-1", 61, 1},   {"2^62", 62, 0},   {"2^63", 63, 0},
+                         {"2^64", 64, 0},     {"2^126", 126, 0}, {"2^127", 127, 0},
+                         {"2^127-1", 127, 1}, {"2^128", 128, 0}};
+   std::mt19937_64 rng(2033);
+   auto series = std::make_unique<EstimateSeries>();
+   for (const Case& c : cases)
+      for (int i = 0; i < 120; i++) {
+         const ZZ m = power2_ZZ(c.power) - c.minus;
+         // 32- and 64-bit multipliers, 1 mod 4, 5 mod 8, or any below m.
+         const long bits = i % 3 == 0 ? 32 : i % 3 == 1 ? 64 : c.power;
+         ZZ a = RandomBits(rng, bits) % m;
+         if (i % 4 == 1)
+            a += 1 - a % 4;
+         if (i % 4 == 2)
+            a += 5 - a % 8;
+         a %= m;
+         StartEstimateSeries(*series, m, a);
+         const long top = i % 20 == 0 ? 16 : 8;
+         for (long t = 2; t <= top; t++) {
+            const double value = NextEstimateSquare(*series);
+            Mat<ZZ> B = DualBasis(m, a, t);
+            ASSERT_EQ(value, ReducedShortestSquare(B)) << c.name << " a=" << a << " t=" << t;
+            ZZ square, expected;
+            EstimateSquare(square, *series);
+            ShortestRowSquare(expected, B);
+            ASSERT_EQ(square, expected) << c.name << " a=" << a << " t=" << t;
+         }
+      }
 }
