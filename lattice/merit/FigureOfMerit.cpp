@@ -23,7 +23,8 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
    if (rule.exact && MachineMerit(merit, m, a, rule, bound, cache, values))
       return true;
    const NormTable& norm = *rule.norm;
-   thread_local ProfileSeries series;
+   thread_local std::unique_ptr<ProfileSeries> slot;
+   ProfileSeries& series = ThreadSeries(slot);
    thread_local DimensionValue v;   // its square's limbs stay allocated between candidates
    if (rule.lag > 1) {
       // The coordinates 0, l, 2l, ... of an LCG are the successive ones of a^l.

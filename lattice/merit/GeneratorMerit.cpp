@@ -111,7 +111,8 @@ bool OverSets(double& merit, ProfileSeries& series, const Generator& g, const Me
 bool Merit(double& merit, const Generator& g, const MeritRule& rule, double bound,
            SquareBounds* cache, double* values)
 {
-   thread_local ProfileSeries series;
+   thread_local std::unique_ptr<ProfileSeries> slot;
+   ProfileSeries& series = ThreadSeries(slot);
    thread_local DimensionValue v;
    StartProfile(series, g, *rule.norm, rule.exact);
    series.squares = false;

@@ -18,6 +18,7 @@
 #include <NTL/ZZ.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // One dimension of a profile.
@@ -37,6 +38,17 @@ struct ProfileSeries {
    EstimateSeries estimate;
    ShortestSeries shortest;
 };
+
+// A thread's series for one caller, made at its first use.  A series holds
+// some 1.4 MB of reduction state: as thread_local objects, a few of them took
+// that much static TLS, which every thread's stack gives up, and the workers
+// of a run under a stack limit of 4 MB overflowed.
+inline ProfileSeries& ThreadSeries(std::unique_ptr<ProfileSeries>& slot)
+{
+   if (!slot)
+      slot.reset(new ProfileSeries);
+   return *slot;
+}
 
 // The profile of the lattice of g (Generator.h), normalized by norm, which
 // must cover every dimension asked for (with g's order) and, like g,

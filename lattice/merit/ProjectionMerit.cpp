@@ -107,7 +107,8 @@ bool ProjectionMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& r
 {
    const ProjectionRule& r = *rule.projections;
    const NormTable& norm = *rule.norm;
-   thread_local ProfileSeries series;
+   thread_local std::unique_ptr<ProfileSeries> slot;
+   ProfileSeries& series = ThreadSeries(slot);
    thread_local DimensionValue v;
    thread_local Powers powers;
    thread_local ZZ square;

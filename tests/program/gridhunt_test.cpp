@@ -261,6 +261,31 @@ TEST(Gridhunt, JobsRangesAndDimsKeepTheOutput)
                           "time\t-\tl\t16807\t0.337513\n");
 }
 
+// Worker threads take their stacks from the stack limit, and each gives
+// the program's thread-local storage out of it: under a limit of 2 MB the
+// workers of an exact search to 32 dimensions must neither overflow nor
+// change the report.
+TEST(Gridhunt, WorkersRunUnderASmallStackLimit)
+{
+#ifdef GRID_SANITIZED
+   GTEST_SKIP() << "the sanitizers' own frames need larger stacks";
+#endif
+   std::string dir = MakeTempDir();
+   const std::vector<std::string> modulus = Mersenne31.Words();
+   std::vector<std::string> args = {"/bin/sh",     "-c",     "ulimit -s 2048 && exec \"$0\" \"$@\"",
+                                    GRIDHUNT_PATH, "-j",     "3",
+                                    "--exact",     "--dims", "32",
+                                    "--last",      "30000",  "small.txt"};
+   args.insert(args.end(), modulus.begin(), modulus.end());
+   ProgramRun small = RunProgram(args, dir);
+   ASSERT_EQ(small.status, 0) << small.err;
+   std::vector<std::string> plain = {"--exact", "--dims", "32", "--last", "30000", "plain.txt"};
+   plain.insert(plain.end(), modulus.begin(), modulus.end());
+   ASSERT_EQ(Hunt(dir, plain).status, 0);
+   EXPECT_EQ(ComparableHuntReport(ReadFile(dir + "/small.txt")),
+             ComparableHuntReport(ReadFile(dir + "/plain.txt")));
+}
+
 TEST(Gridhunt, OptionsStopAtTheFirstPositionalArgument)
 {
    std::string dir = MakeTempDir();
