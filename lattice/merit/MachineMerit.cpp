@@ -34,11 +34,13 @@ inline double MachineValue(Wide square, const NormTable& norm, long t)
 }
 
 // The moduli and rules of the machine path: the exact merit over successive
-// dimensions below MachineDims, normal factors, m below 2^MachineModulusBits.
+// dimensions up to MachineDims, normal factors, m below 2^MachineModulusBits.
+// Dimension MachineDims is the series's last on the machine rows, and the
+// last of the rule here too, so nothing is handed to the general basis.
 bool MachineTakes(const ZZ& m, const MeritRule& rule)
 {
    if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
-       rule.dims >= MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
+       rule.dims > MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
       return false;
    for (long t = 2; t <= rule.dims; t++)
       if (!std::isnormal(rule.norm->factor[t - 1]))
@@ -46,7 +48,7 @@ bool MachineTakes(const ZZ& m, const MeritRule& rule)
    return true;
 }
 
-// Step by step what NextShortestSquare does on Path::Machine below
+// Step by step what NextShortestSquare does on Path::Machine up to
 // MachineDims (ShortestSeries.cpp): the plane, the greedy dimension 3 or the
 // stages, then the stages; wherever the series would leave that path (a
 // plane whose rows do not fit, an Unsettled verdict, a reduction left

@@ -53,7 +53,7 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
 {
    std::mt19937_64 rng(2027);
    const long bitsCases[] = {3, 8, 20, 31, 31, 40, 53, 54, 61, 62};
-   const long dimsCases[] = {2, 3, 4, 5, 6, 8, 12, 20};
+   const long dimsCases[] = {2, 3, 4, 5, 6, 8, 12, 20, 32};
    long machine = 0, cases = 0;
    for (long bits : bitsCases)
       for (int trial = 0; trial < 24; trial++) {
@@ -63,7 +63,7 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
             m = 3;
          ZZ a = trial == 0 ? ZZ(0) : trial == 1 ? ZZ(1) : trial == 2 ? m - 1 : RandomBnd(m);
          MeritRule rule;
-         rule.dims = dimsCases[rng() % 8];
+         rule.dims = dimsCases[rng() % 9];
          rule.exact = true;
          NormTable norm;
          HuntNormTable(norm, m, NormKind::Standard, rule.dims);
