@@ -47,8 +47,9 @@ Reference Defined(const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
 // The machine merit against the definition on random moduli of 3 to 62
 // bits, multipliers (0, 1 and m - 1 among them), dimensions and bounds, the
 // bounds at random, just around the merit and at one of its values exactly;
-// from a plane reduced in lanes under a lower bound; and FigureOfMerit(Above),
-// which take it, the same.
+// with and without values, whose absence lets the enumerations look below
+// the least value alone; from a plane reduced in lanes under a lower bound;
+// and FigureOfMerit(Above), which take it, the same.
 TEST(MachineMerit, MatchesTheFreshShortestVectors)
 {
    std::mt19937_64 rng(2027);
@@ -94,6 +95,14 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
             EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
             for (size_t i = 0; i < bounded.values.size(); i++)
                EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
+         }
+         // without values, each enumeration below the least value so far
+         SquareBounds alone;
+         if (MachineMerit(merit, m, a, rule, bound, &alone, nullptr)) {
+            EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
+         }
+         if (MachineMerit(merit, m, a, rule, 0, nullptr, nullptr)) {
+            EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
          }
          if (MachineMerit(merit, m, a, rule, 0, nullptr, values.data())) {
             EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
