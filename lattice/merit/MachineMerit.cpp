@@ -33,12 +33,30 @@ inline double MachineValue(Wide square, const NormTable& norm, long t)
    return ValueOfSquare(z, norm, t);
 }
 
+// A square above every square whose value is at most least, for the
+// enumeration of a series that keeps no values: a dimension whose shortest
+// square reaches it has a value above least and leaves the merit, the least
+// value, as it is.  Below 2^53 a value is sqrt(s) f rounded twice (MachineValue),
+// within 2^-51 of the real one, so s <= (least / f)^2 (1 + 2^-49) for every
+// such s, and the factor 1 + 2^-30 covers that and the rounding here.  0,
+// no ceiling, where the squares are not that small.
+inline Wide ValueCeiling(double least, const NormTable& norm, long t)
+{
+   const double x = least / norm.factor[t - 1];
+   const double s = x * x * (1 + 0x1p-30);
+   if (!(s < 0x1p52))
+      return 0;
+   return (Wide) (Int) std::floor(s) + 2;
+}
+
 // The moduli and rules of the machine path: the exact merit over successive
-// dimensions below MachineDims, normal factors, m below 2^MachineModulusBits.
+// dimensions up to MachineDims, normal factors, m below 2^MachineModulusBits.
+// Dimension MachineDims is the series's last on the machine rows, and the
+// last of the rule here too, so nothing is handed to the general basis.
 bool MachineTakes(const ZZ& m, const MeritRule& rule)
 {
    if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
-       rule.dims >= MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
+       rule.dims > MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
       return false;
    for (long t = 2; t <= rule.dims; t++)
       if (!std::isnormal(rule.norm->factor[t - 1]))
@@ -46,13 +64,16 @@ bool MachineTakes(const ZZ& m, const MeritRule& rule)
    return true;
 }
 
-// Step by step what NextShortestSquare does on Path::Machine below
+// Step by step what NextShortestSquare does on Path::Machine up to
 // MachineDims (ShortestSeries.cpp): the plane, the greedy dimension 3 or the
 // stages, then the stages; wherever the series would leave that path (a
 // plane whose rows do not fit, an Unsettled verdict, a reduction left
 // unfit before the last dimension) this gives up and the general path
 // computes the candidate again from the start.  m and rule as MachineTakes
-// takes them, 0 <= a < m.
+// takes them, 0 <= a < m.  Without values only the least value counts, and
+// a dimension's enumeration looks only for squares whose value is below it
+// (ValueCeiling): a survivor's high dimensions, whose values lie above its
+// merit, are then spared most of the proof of their shortest vectors.
 bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bound,
                    SquareBounds* cache, double* values, const MachinePlane* plane)
 {
@@ -72,8 +93,12 @@ bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bo
          o = Verdict::Unsettled;
          if (t == 3)
             o = SpaceMachineReduction(w, r, wbound);
-         if (o == Verdict::Unsettled)
-            o = ExtendMachineReduction(w, r, t, wbound);
+         if (o == Verdict::Unsettled) {
+            const Wide ceiling = values ? 0 : ValueCeiling(least, norm, t);
+            o = ExtendMachineReduction(w, r, t, wbound, ceiling);
+            if (o == Verdict::Settled && ceiling > 0 && w >= ceiling)
+               continue;   // no value below least here
+         }
       }
       if (o == Verdict::Rejected) {
          merit = bound;

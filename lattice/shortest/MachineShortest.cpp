@@ -79,7 +79,7 @@ inline void PlaneRows(MachineBasis& B, const Int u[2], const Int v[2], Int c, In
 // the next dimension goes on from them: the swaps' updates of |b_i*|^2 lose
 // a little each, which over thousands of swaps (a 127-bit modulus in 20
 // dimensions) leaves mu too coarse for the size reduction to settle.
-Verdict EnumerateStages(Wide& square, MachineReduction& r, Wide bound)
+Verdict EnumerateStages(Wide& square, MachineReduction& r, Wide bound, Wide ceiling)
 {
    r.G.t = r.B.t;
    for (long k = 0; k < r.B.t; k++)
@@ -87,7 +87,7 @@ Verdict EnumerateStages(Wide& square, MachineReduction& r, Wide bound)
          r.fit = false;
          return Verdict::Unsettled;
       }
-   return MachineEnumerate(square, r.G, r.B, bound);
+   return MachineEnumerate(square, r.G, r.B, bound, 0, ceiling);
 }
 
 // Rows 0 .. 2 come from the plane, in a basis of dimension 3.
@@ -102,7 +102,7 @@ void ClearBasis(MachineBasis& B)
 }   // namespace
 
 Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B, Wide bound,
-                         Wide known)
+                         Wide known, Wide ceiling)
 {
    Wide best = B.norm[0];
    for (long i = 1; i < B.t; i++)
@@ -112,6 +112,10 @@ Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& 
       best = known;
    if (best <= bound)
       return Verdict::Rejected;
+   // The search keeps what is shorter than its best, so a best started at
+   // the ceiling meets every vector below it and only those.
+   if (ceiling > 0 && ceiling < best)
+      best = ceiling;
    if (best >= BestLimit)
       return Verdict::Unsettled;
    MachineExact exact{B, (UWide) best, bound};
@@ -190,7 +194,7 @@ Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& 
    return Verdict::Settled;
 }
 
-Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound)
+Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound, Wide ceiling)
 {
    MachineBasis& B = r.B;
    // The new row and column start at zero; the stage fills the row.
@@ -203,7 +207,7 @@ Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide b
    r.fit = o == Verdict::Settled;
    if (!r.fit)
       return o;
-   return EnumerateStages(square, r, bound);
+   return EnumerateStages(square, r, bound, ceiling);
 }
 
 // The greedy basis goes on to dimension 4 (LoadGreedyBasis).

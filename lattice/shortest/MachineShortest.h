@@ -149,8 +149,10 @@ Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, W
 
 // Reduces on to dimension t (3 <= t <= MachineDims, above the last) and
 // enumerates there.  A reduction that stops (Rejected, or Unsettled before
-// the enumeration) leaves r unfit to go on.
-Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound);
+// the enumeration) leaves r unfit to go on.  With ceiling > 0 the
+// enumeration looks only below it (MachineEnumerate).
+Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound,
+                               Wide ceiling = 0);
 
 // Dimension 3 of a fit reduction just started, by the greedy reduction
 // (GreedySpace.h), several times cheaper than the stages: afterwards r
@@ -161,8 +163,10 @@ Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound);
 
 // Shortest vector of a machine basis already reduced, with G matching it;
 // known > 0 is the squared length of some nonzero vector of the lattice.
+// With ceiling > 0 only squares below it are sought: a Settled square at
+// or above the ceiling says only that the shortest is no shorter.
 Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B, Wide bound,
-                         Wide known = 0);
+                         Wide known = 0, Wide ceiling = 0);
 
 // The same from scratch, with G taken from the exact inner products.
 Verdict EnumerateBasis(Wide& square, MachineBasis& B, Wide bound);

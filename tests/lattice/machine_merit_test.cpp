@@ -47,13 +47,14 @@ Reference Defined(const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
 // The machine merit against the definition on random moduli of 3 to 62
 // bits, multipliers (0, 1 and m - 1 among them), dimensions and bounds, the
 // bounds at random, just around the merit and at one of its values exactly;
-// from a plane reduced in lanes under a lower bound; and FigureOfMerit(Above),
-// which take it, the same.
+// with and without values, whose absence lets the enumerations look below
+// the least value alone; from a plane reduced in lanes under a lower bound;
+// and FigureOfMerit(Above), which take it, the same.
 TEST(MachineMerit, MatchesTheFreshShortestVectors)
 {
    std::mt19937_64 rng(2027);
    const long bitsCases[] = {3, 8, 20, 31, 31, 40, 53, 54, 61, 62};
-   const long dimsCases[] = {2, 3, 4, 5, 6, 8, 12, 20};
+   const long dimsCases[] = {2, 3, 4, 5, 6, 8, 12, 20, 32};
    long machine = 0, cases = 0;
    for (long bits : bitsCases)
       for (int trial = 0; trial < 24; trial++) {
@@ -63,7 +64,7 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
             m = 3;
          ZZ a = trial == 0 ? ZZ(0) : trial == 1 ? ZZ(1) : trial == 2 ? m - 1 : RandomBnd(m);
          MeritRule rule;
-         rule.dims = dimsCases[rng() % 8];
+         rule.dims = dimsCases[rng() % 9];
          rule.exact = true;
          NormTable norm;
          HuntNormTable(norm, m, NormKind::Standard, rule.dims);
@@ -94,6 +95,14 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
             EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
             for (size_t i = 0; i < bounded.values.size(); i++)
                EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
+         }
+         // without values, each enumeration below the least value so far
+         SquareBounds alone;
+         if (MachineMerit(merit, m, a, rule, bound, &alone, nullptr)) {
+            EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
+         }
+         if (MachineMerit(merit, m, a, rule, 0, nullptr, nullptr)) {
+            EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
          }
          if (MachineMerit(merit, m, a, rule, 0, nullptr, values.data())) {
             EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
