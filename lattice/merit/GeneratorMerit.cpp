@@ -37,10 +37,7 @@ bool OverSets(double& merit, ProfileSeries& series, const Generator& g, const Me
    thread_local ProjectionValue p;
    const long families = r.t.size();
    if (values)
-      for (long f = 0; f < families; f++) {
-         values[2 * f] = 2;
-         values[2 * f + 1] = 0;
-      }
+      StartFamilyValues(values, r);
    merit = 1.0;
    for (const ProjectionStep& step : r.order) {
       double value;
@@ -84,14 +81,8 @@ bool OverSets(double& merit, ProfileSeries& series, const Generator& g, const Me
          value = p.value;
          index = step.set - r.start[step.family];
       }
-      if (values) {
-         double& least = values[2 * step.family];
-         double& at = values[2 * step.family + 1];
-         if (value < least || (value == least && index < at)) {
-            least = value;
-            at = (double) index;
-         }
-      }
+      if (values)
+         FoldFamilyValue(values, step.family, value, index);
       if (value < merit)
          merit = value;
       if (cache && merit <= bound)

@@ -117,12 +117,8 @@ bool ProjectionMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& r
    set(powers.p[0]);
    rem(powers.p[1], a, m);
    powers.done = 2;
-   const long families = r.t.size();
    if (values)
-      for (long f = 0; f < families; f++) {
-         values[2 * f] = 2;   // above every value: the first set replaces it
-         values[2 * f + 1] = 0;
-      }
+      StartFamilyValues(values, r);
    merit = 1.0;
    for (const ProjectionStep& step : r.order) {
       const long s = step.family == 0 ? step.t : (long) r.sets[step.set].size();
@@ -149,15 +145,9 @@ bool ProjectionMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& r
          }
          value = ValueOfSquare(square, norm, s);
       }
-      if (values) {
-         const long index = step.family == 0 ? step.t - 2 : step.set - r.start[step.family];
-         double& least = values[2 * step.family];
-         double& at = values[2 * step.family + 1];
-         if (value < least || (value == least && index < at)) {
-            least = value;
-            at = (double) index;
-         }
-      }
+      if (values)
+         FoldFamilyValue(values, step.family, value,
+                         step.family == 0 ? step.t - 2 : step.set - r.start[step.family]);
       if (value < merit)
          merit = value;
       if (cache && merit <= bound)

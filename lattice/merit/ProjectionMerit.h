@@ -48,6 +48,28 @@ inline long ProjectionValues(const ProjectionRule& rule)
    return 2 * (long) rule.t.size();
 }
 
+// The values before any set: each family's minimum above every value, so
+// that its first set replaces it.
+inline void StartFamilyValues(double* values, const ProjectionRule& rule)
+{
+   for (size_t f = 0; f < rule.t.size(); f++) {
+      values[2 * f] = 2;
+      values[2 * f + 1] = 0;
+   }
+}
+
+// Folds the value of family f's set of that index into its minimum, ties to
+// the first set.
+inline void FoldFamilyValue(double* values, long family, double value, long index)
+{
+   double& least = values[2 * family];
+   double& at = values[2 * family + 1];
+   if (value < least || (value == least && index < at)) {
+      least = value;
+      at = (double) index;
+   }
+}
+
 // The coordinates of family f's set of that index; empty for none.
 std::vector<long> FamilySet(const ProjectionRule& rule, long family, long index);
 

@@ -49,6 +49,21 @@ std::vector<Generator> Cases()
    return cases;
 }
 
+// Abandoned under each bound: above it the full merit, else at most the bound.
+void ExpectAbandonedUnder(const Generator& g, const MeritRule& rule, double full,
+                          std::initializer_list<double> bounds)
+{
+   for (double bound : bounds) {
+      SquareBounds cache;
+      double merit;
+      ASSERT_TRUE(GeneratorMeritAbove(merit, g, rule, bound, cache));
+      if (full > bound)
+         EXPECT_EQ(merit, full) << bound;
+      else
+         EXPECT_LE(merit, bound);
+   }
+}
+
 }   // namespace
 
 // MRG32k3a's exact M_32, as L'Ecuyer (1999) publishes it to his digits
@@ -92,14 +107,7 @@ TEST(GeneratorMerit, MinimumAndGeometricAreTheProfileAboveTheOrder)
             rule.geometric = geo;
             double full;
             ASSERT_TRUE(GeneratorMerit(full, g, rule));
-            for (double bound : {0.0, full * 0.999, full, full * 1.001, 0.99}) {
-               SquareBounds cache;
-               ASSERT_TRUE(GeneratorMeritAbove(merit, g, rule, bound, cache));
-               if (full > bound)
-                  EXPECT_EQ(merit, full);
-               else
-                  EXPECT_LE(merit, bound);
-            }
+            ExpectAbandonedUnder(g, rule, full, {0.0, full * 0.999, full, full * 1.001, 0.99});
          }
       }
 }
@@ -141,15 +149,7 @@ TEST(GeneratorMerit, OverSetsIsFigureOverSets)
                EXPECT_EQ(values[2 * (s - 1)], 1);
                EXPECT_EQ(values[2 * (s - 1) + 1], -1);
             }
-         for (double bound : {merit * 0.999, merit}) {
-            SquareBounds cache;
-            double abandoned;
-            ASSERT_TRUE(GeneratorMeritAbove(abandoned, g, rule, bound, cache));
-            if (merit > bound)
-               EXPECT_EQ(abandoned, merit);
-            else
-               EXPECT_LE(abandoned, bound);
-         }
+         ExpectAbandonedUnder(g, rule, merit, {merit * 0.999, merit});
       }
 }
 

@@ -2,6 +2,7 @@
 // the generator of a vector against MrgGenerator's, and the abandoning scan
 // of boxes and samples, on one and four threads, against every candidate
 // scored in full from gridmeter's profile.
+#include "tests/search/ScanRun.h"
 #include "tests/support/Support.h"
 
 #include "lattice/merit/Profile.h"
@@ -146,32 +147,11 @@ TEST(MrgSpace, GeneratorIsMrgGenerators)
 
 namespace {
 
-struct MrgRun {
-   std::vector<Logged> lines;
-   std::vector<ResultRow> rows;
-};
-
-MrgRun Scan(const HuntSetup& setup, const HuntSettings& s, long jobs, bool abandon)
+Scanned Scan(const HuntSetup& setup, const HuntSettings& s, long jobs, bool abandon)
 {
    std::unique_ptr<CandidateSource> source = MakeSource(setup, s, s.first, s.last);
-   ScanPlan plan;
-   plan.source = source.get();
-   plan.first = s.first;
-   plan.last = s.last;
-   plan.merit = SearchMeritRule(setup, s);
-   plan.jobs = jobs;
-   plan.abandon = abandon;
-   ResultTable table;
-   StartTable(table, SearchTableRule(setup, s));
-   BestRecord best;
-   MrgRun run;
-   ScanEvents events;
-   events.improved = [&](const BestRecord& b) {
-      run.lines.push_back(Logged{b.position, b.multiplier, b.merit});
-   };
-   EXPECT_EQ(ScanCandidates(best, plan, events, &table), ScanEnd::Finished);
-   run.rows = BestRows(table);
-   return run;
+   return ScanSource(*source, s.first, s.last, SearchMeritRule(setup, s), jobs, abandon,
+                     SearchTableRule(setup, s));
 }
 
 }   // namespace
@@ -217,23 +197,23 @@ TEST(MrgScan, AbandoningMatchesEveryCandidateInFull)
       ASSERT_TRUE(PrepareHunt(setup, s.moduli[0], Vec<ZZ>(), s, why)) << why;
       s.first = 1;
       s.last = c.sample ? ZZ(1500) : std::min(setup.count, ZZ(1500));
-      const MrgRun full = Scan(setup, s, 1, false);
+      const Scanned full = Scan(setup, s, 1, false);
       ASSERT_FALSE(full.lines.empty());
       for (long jobs : {1, 4}) {
-         const MrgRun run = Scan(setup, s, jobs, true);
+         const Scanned run = Scan(setup, s, jobs, true);
          EXPECT_EQ(run.lines, full.lines) << c.patterns[0] << " jobs " << jobs;
-         ASSERT_EQ(run.rows.size(), full.rows.size());
-         for (size_t i = 0; i < run.rows.size(); i++) {
-            EXPECT_EQ(run.rows[i].position, full.rows[i].position);
-            EXPECT_EQ(run.rows[i].values, full.rows[i].values);
+         ASSERT_EQ(run.table.size(), full.table.size());
+         for (size_t i = 0; i < run.table.size(); i++) {
+            EXPECT_EQ(run.table[i].position, full.table[i].position);
+            EXPECT_EQ(run.table[i].values, full.table[i].values);
          }
       }
       // Full period tested before the merit: the same scan.
       HuntSetup first = setup;
       first.periodFirst = true;
-      const MrgRun early = Scan(first, s, 4, true);
+      const Scanned early = Scan(first, s, 4, true);
       EXPECT_EQ(early.lines, full.lines);
-      EXPECT_EQ(early.rows.size(), full.rows.size());
+      EXPECT_EQ(early.table.size(), full.table.size());
       if (c.geometric || c.sets)
          continue;
       // The record's merit from the profile of MrgGenerator's generator.
@@ -274,7 +254,7 @@ TEST(MrgScan, RecordHasFullPeriod)
    s.first = 1;
    s.last = setup.count;
    ASSERT_EQ(setup.count, 200 * 200);
-   const MrgRun run = Scan(setup, s, 4, true);
+   const Scanned run = Scan(setup, s, 4, true);
    ASSERT_FALSE(run.lines.empty());
    double best = 0;
    ZZ at;
@@ -355,14 +335,14 @@ TEST(MwcScan, AbandoningMatchesEveryCandidateInFull)
       ASSERT_TRUE(PrepareHunt(setup, s.mwcBase, Vec<ZZ>(), s, why)) << why;
       s.first = 1;
       s.last = c.count;
-      const MrgRun full = Scan(setup, s, 1, false);
+      const Scanned full = Scan(setup, s, 1, false);
       ASSERT_FALSE(full.lines.empty());
       for (long jobs : {1, 4}) {
-         const MrgRun run = Scan(setup, s, jobs, true);
+         const Scanned run = Scan(setup, s, jobs, true);
          EXPECT_EQ(run.lines, full.lines) << c.min << " jobs " << jobs;
-         ASSERT_EQ(run.rows.size(), full.rows.size());
-         for (size_t i = 0; i < run.rows.size(); i++)
-            EXPECT_EQ(run.rows[i].multiplier, full.rows[i].multiplier);
+         ASSERT_EQ(run.table.size(), full.table.size());
+         for (size_t i = 0; i < run.table.size(); i++)
+            EXPECT_EQ(run.table[i].multiplier, full.table[i].multiplier);
       }
       if (c.sample)
          continue;
