@@ -1,5 +1,6 @@
 #include "lattice/merit/MachineMerit.h"
 
+#include "lattice/shortest/HighBasis.h"
 #include "lattice/shortest/MachineShortest.h"
 
 #include <cmath>
@@ -50,13 +51,13 @@ inline Wide ValueCeiling(double least, const NormTable& norm, long t)
 }
 
 // The moduli and rules of the machine path: the exact merit over successive
-// dimensions up to MachineDims, normal factors, m below 2^MachineModulusBits.
-// Dimension MachineDims is the series's last on the machine rows, and the
-// last of the rule here too, so nothing is handed to the general basis.
+// dimensions, normal factors, m below 2^MachineModulusBits.  Dimension
+// MachineDims is the series's last on the machine rows; above, its rows go
+// on in ZZ (HighBasis.h).
 bool MachineTakes(const ZZ& m, const MeritRule& rule)
 {
    if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
-       rule.dims > MachineDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
+       rule.dims > MaxDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
       return false;
    for (long t = 2; t <= rule.dims; t++)
       if (!std::isnormal(rule.norm->factor[t - 1]))
@@ -64,23 +65,78 @@ bool MachineTakes(const ZZ& m, const MeritRule& rule)
    return true;
 }
 
-// Step by step what NextShortestSquare does on Path::Machine up to
-// MachineDims (ShortestSeries.cpp): the plane, the greedy dimension 3 or the
-// stages, then the stages; wherever the series would leave that path (a
-// plane whose rows do not fit, an Unsettled verdict, a reduction left
-// unfit before the last dimension) this gives up and the general path
-// computes the candidate again from the start.  m and rule as MachineTakes
-// takes them, 0 <= a < m.  Without values only the least value counts, and
-// a dimension's enumeration looks only for squares whose value is below it
-// (ValueCeiling): a survivor's high dimensions, whose values lie above its
-// merit, are then spared most of the proof of their shortest vectors.
+// Dimension t above MachineDims, as NextShortestSquare computes it there
+// (HighSquare), on the rows of the machine reduction of MachineDims carried
+// on in h; last, where not 0, is the exact square of t - 1.  Settled with
+// its square or Rejected; Unsettled where the series would fail.
+Verdict HighMachineSquare(Wide& square, HighBasis& h, const MachineReduction& r, Int m, Int a,
+                          long t, const ZZ* bound, Wide last, Wide ceiling)
+{
+   thread_local ZZ zm, za, zsquare, zlast, zceiling;
+   if (t == MachineDims + 1 && !HandOverReduction(h, r))
+      return Verdict::Unsettled;
+   conv(zm, m);
+   conv(za, a);
+   if (last >= (Wide(1) << 62))   // squares above MachineDims are far below
+      last = 0;
+   conv(zlast, (long) last);
+   conv(zceiling, (long) ceiling);   // below 2^53 (ValueCeiling)
+   const ShortestVerdict v = NextHighSquare(zsquare, h, zm, za, t, bound,
+                                            last > 0 ? &zlast : nullptr,
+                                            ceiling > 0 ? &zceiling : nullptr);
+   if (v == ShortestVerdict::WithinBound)
+      return Verdict::Rejected;
+   if (v != ShortestVerdict::Above || NumBits(zsquare) > 62)
+      return Verdict::Unsettled;
+   square = to_long(zsquare);
+   return Verdict::Settled;
+}
+
+// Step by step what NextShortestSquare does on Path::Machine (ShortestSeries.cpp):
+// the plane, the greedy dimension 3 or the stages, then the stages, and
+// above MachineDims their rows carried on in ZZ; wherever the series would
+// leave that path (a plane whose rows do not fit, an Unsettled verdict, a
+// reduction left unfit before MachineDims) this gives up and the general
+// path computes the candidate again from the start.  m and rule as
+// MachineTakes takes them, 0 <= a < m.  Without values only the least value
+// counts, and a dimension's enumeration looks only for squares whose value
+// is below it (ValueCeiling): a survivor's high dimensions, whose values lie
+// above its merit, are then spared most of the proof of their shortest
+// vectors.
 bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bound,
                    SquareBounds* cache, double* values, const MachinePlane* plane)
 {
    const NormTable& norm = *rule.norm;
    thread_local MachineReduction r;
+   thread_local HighBasis h;
    double least = 1.0;
+   Wide last = 0;   // the exact square of t - 1, where known
    for (long t = 2; t <= rule.dims; t++) {
+      if (t > MachineDims) {
+         const Wide ceiling = values ? 0 : ValueCeiling(least, norm, t);
+         Wide w = 0;
+         const Verdict o =
+            HighMachineSquare(w, h, r, m, a, t, CachedSquareBound(cache, true, bound, norm, t),
+                              last, ceiling);
+         if (o == Verdict::Rejected) {
+            merit = bound;
+            return true;
+         }
+         if (o != Verdict::Settled)
+            return false;
+         last = 0;
+         if (ceiling > 0 && w >= ceiling)
+            continue;   // no value below least here
+         last = w;
+         const double value = MachineValue(w, norm, t);
+         if (values)
+            values[t - 2] = value;
+         if (value < least)
+            least = value;
+         if (cache && least <= bound)
+            break;
+         continue;
+      }
       const Wide wbound = MachineSquareBound(cache, bound, norm, t);
       Wide w = 0;
       Verdict o;
@@ -96,8 +152,10 @@ bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bo
          if (o == Verdict::Unsettled) {
             const Wide ceiling = values ? 0 : ValueCeiling(least, norm, t);
             o = ExtendMachineReduction(w, r, t, wbound, ceiling);
-            if (o == Verdict::Settled && ceiling > 0 && w >= ceiling)
+            if (o == Verdict::Settled && ceiling > 0 && w >= ceiling) {
+               last = 0;
                continue;   // no value below least here
+            }
          }
       }
       if (o == Verdict::Rejected) {
@@ -106,6 +164,7 @@ bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bo
       }
       if (o != Verdict::Settled)
          return false;
+      last = w;
       const double value = MachineValue(w, norm, t);
       if (values)
          values[t - 2] = value;

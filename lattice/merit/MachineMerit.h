@@ -15,7 +15,8 @@
 
 // What the successive exact merit of FigureOfMeritAbove (cache not null) or
 // FigureOfMerit (cache null, bound 0) gives, merit and values alike, for 0 <=
-// a < m < 2^MachineModulusBits and dims up to MachineDims.  False, with merit
+// a < m < 2^MachineModulusBits and dims up to MaxDims (above
+// MachineDims on the machine rows carried on in ZZ).  False, with merit
 // and values perhaps written already, where the machine path does not settle
 // the candidate (a reduction that stops, a modulus or a rule it does not
 // take): the caller then takes the general path.  With plane not null,

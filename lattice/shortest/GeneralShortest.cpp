@@ -86,7 +86,8 @@ ShortestVerdict GeneralShortest(ZZ& square, const ZZ& m, const ZZ& a, long t, co
    return BasisShortest(square, B, bound, known);
 }
 
-ShortestVerdict BasisShortest(ZZ& square, Mat<ZZ>& B, const ZZ* bound, const ZZ* known)
+ShortestVerdict BasisShortest(ZZ& square, Mat<ZZ>& B, const ZZ* bound, const ZZ* known,
+                              const ZZ* ceiling)
 {
    const long t = B.NumRows();
    // The reductions' precision from the largest entry: m itself for the
@@ -136,8 +137,11 @@ ShortestVerdict BasisShortest(ZZ& square, Mat<ZZ>& B, const ZZ* bound, const ZZ*
          ok = ok && OrthogonalizeRow(G, M, k, t);
       Wide wbound = ClipBound<Wide>(bound, WideMax);
       Wide w = 0;
+      Wide wceiling = 0;
+      if (ceiling && NumBits(*ceiling) <= 124)
+         wceiling = (Wide) ToUWide(*ceiling);
       if (ok)
-         o = MachineEnumerate(w, G, M, wbound, (Wide) ToUWide(best));
+         o = MachineEnumerate(w, G, M, wbound, (Wide) ToUWide(best), wceiling);
       if (o == Verdict::Settled)
          FromUWide(square, (UWide) w);
    }
@@ -151,7 +155,9 @@ ShortestVerdict BasisShortest(ZZ& square, Mat<ZZ>& B, const ZZ* bound, const ZZ*
          }
          ok = Orthogonalize(G, k, gram);
       }
-      ZZExact exact{B, best, bound};
+      // as MachineEnumerate: a best started at the ceiling meets every
+      // vector below it and only those
+      ZZExact exact{B, ceiling && *ceiling < best ? *ceiling : best, bound};
       if (ok)
          o = Enumerate(G, exact);
       if (o == Verdict::Settled)

@@ -24,9 +24,11 @@ ShortestVerdict GeneralShortest(NTL::ZZ& square, const NTL::ZZ& m, const NTL::ZZ
 // The same for the lattice of any square basis B of full rank, 2 <= t <=
 // MaxDims rows, which it reduces in place.  known, if not null, is the
 // squared length of some nonzero vector of the lattice: the enumeration
-// starts from it where it is below every row's.
+// starts from it where it is below every row's.  ceiling, if not null, is
+// above bound: only squares below it are sought, and an Above square at or
+// above it says only that the shortest is no shorter.
 ShortestVerdict BasisShortest(NTL::ZZ& square, NTL::Mat<NTL::ZZ>& B, const NTL::ZZ* bound,
-                              const NTL::ZZ* known = nullptr);
+                              const NTL::ZZ* known = nullptr, const NTL::ZZ* ceiling = nullptr);
 
 }   // namespace shortest
 

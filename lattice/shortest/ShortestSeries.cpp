@@ -22,6 +22,8 @@ void StartShortestSeries(ShortestSeries& s, const ZZ& m, const ZZ& a)
    clear(s.last);
    if (s.basis.NumRows() != 0)
       s.basis.kill();
+   if (s.high.reduced.NumRows() != 0)
+      ClearHighBasis(s.high);
 }
 
 void StartShortestSeries(ShortestSeries& s, const Generator& g)
@@ -114,38 +116,22 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
    return verdict;
 }
 
-// Above MachineDims, the general path, its basis carried on.  A vector h of
-// the lattice of dimension t - 1 (sum h_j a^j = 0 mod m) with a zero
-// appended lies in that of dimension t, and w = (-a^(t-1) mod m, 0, ..., 0,
-// 1) does too; any h of dimension t less h_(t-1) w ends in 0, so these two
-// span it.  The reduced basis of t - 1 and w are then a basis nearly reduced
+// Above MachineDims, the general path, its basis carried on (HighBasis.h):
+// the reduced basis of t - 1 and one row more are a basis nearly reduced
 // already, which BKZ finishes in a fraction of the fresh basis's time, and
-// the square of t - 1, attained here too, starts the enumeration.
+// the square of t - 1, attained here too, starts the enumeration.  The first
+// dimension above takes the machine reduction's rows where it went that far.
 ShortestVerdict HighSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
 {
    const long t = s.t;
    if (t > MaxDims)
       return AfreshSquare(square, s, bound);
-   Mat<ZZ> B;
-   if (s.basis.NumRows() == t - 1) {
-      B.SetDims(t, t);
-      for (long i = 0; i < t - 1; i++)
-         for (long l = 0; l < t - 1; l++)
-            B[i][l] = s.basis[i][l];
-      ZZ power;
-      PowerMod(power, s.a, t - 1, s.m);
-      CenteredNegativeMod(B[t - 1][0], power, s.m);
-      set(B[t - 1][t - 1]);
+   if (t == MachineDims + 1) {
+      if (s.path != ShortestSeries::Path::Machine || s.reduction.B.t != MachineDims ||
+          !HandOverReduction(s.high, s.reduction))
+         ClearHighBasis(s.high);
    }
-   else {
-      CenteredBasis(B, s.m, s.a, t);
-   }
-   const ShortestVerdict verdict =
-      BasisShortest(square, B, bound, IsZero(s.last) ? nullptr : &s.last);
-   swap(s.basis, B);
-   if (verdict == ShortestVerdict::Failed)
-      clear(square);
-   return verdict;
+   return NextHighSquare(square, s.high, s.m, s.a, t, bound, IsZero(s.last) ? nullptr : &s.last);
 }
 
 ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound)

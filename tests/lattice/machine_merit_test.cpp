@@ -20,15 +20,26 @@ struct Reference {
    std::vector<double> values;   // the dimensions computed, from 2 on
 };
 
-// The merit by definition, from each dimension's shortest vector computed
-// afresh: abandoned (merit = bound) once a square is within the bound's,
-// stopped once the least value is at or below it.
-Reference Defined(const ZZ& m, const ZZ& a, const MeritRule& rule, double bound, bool bounded)
+// Each dimension's shortest square computed afresh, from 2 on.
+std::vector<ZZ> FreshSquares(const ZZ& m, const ZZ& a, long dims)
+{
+   std::vector<ZZ> squares;
+   for (long t = 2; t <= dims; t++) {
+      squares.push_back(ExactShortestSquare(m, a, t));
+      EXPECT_FALSE(IsZero(squares.back())) << m << " " << a << " t=" << t;
+   }
+   return squares;
+}
+
+// The merit by definition from the fresh squares: abandoned (merit = bound)
+// once a square is within the bound's, stopped once the least value is at or
+// below it.
+Reference Defined(const std::vector<ZZ>& squares, const MeritRule& rule, double bound,
+                  bool bounded)
 {
    Reference r;
    for (long t = 2; t <= rule.dims; t++) {
-      const ZZ square = ExactShortestSquare(m, a, t);
-      EXPECT_FALSE(IsZero(square)) << m << " " << a << " t=" << t;
+      const ZZ& square = squares[t - 2];
       if (bounded && square <= SquareBound(bound, *rule.norm, t)) {
          r.merit = bound;
          return r;
@@ -42,14 +53,93 @@ Reference Defined(const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
    return r;
 }
 
+// One candidate through every entry of the machine merit, against the
+// definition: with and without values, whose absence lets the enumerations
+// look below the least value alone; from a plane reduced in lanes under a
+// lower bound; and FigureOfMerit(Above), which take it, the same.  The bound
+// is at random, just around the merit or at one of its values exactly, by
+// trial.  True where the machine path took the candidate.
+bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial, std::mt19937_64& rng)
+{
+   const std::vector<ZZ> squares = FreshSquares(m, a, rule.dims);
+   const Reference full = Defined(squares, rule, 0, false);
+   double bound;
+   switch (trial % 4) {
+   case 0:
+      bound = full.merit;
+      break;
+   case 1:
+      bound = full.values[rng() % full.values.size()];
+      break;
+   case 2:
+      bound = full.merit * (0.999 + 0.002 * (double) (rng() % 1000) / 1000);
+      break;
+   default:
+      bound = (double) (rng() % 1000) / 1000;
+      break;
+   }
+   const Reference bounded = Defined(squares, rule, bound, true);
+   std::vector<double> values(rule.dims, -1);
+   double merit = -1;
+   SquareBounds cache;
+   const bool machine = MachineMerit(merit, m, a, rule, bound, &cache, values.data());
+   if (machine) {
+      EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
+      for (size_t i = 0; i < bounded.values.size(); i++)
+         EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
+   }
+   // without values, each enumeration below the least value so far
+   SquareBounds alone;
+   if (MachineMerit(merit, m, a, rule, bound, &alone, nullptr)) {
+      EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
+   }
+   if (MachineMerit(merit, m, a, rule, 0, nullptr, nullptr)) {
+      EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
+   }
+   if (MachineMerit(merit, m, a, rule, 0, nullptr, values.data())) {
+      EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
+      for (size_t i = 0; i < full.values.size(); i++)
+         EXPECT_EQ(values[i], full.values[i]) << m << " " << a << " t=" << i + 2;
+   }
+   // from a plane reduced under a lower bound, as the scan hands it over
+   std::vector<shortest::MachinePlane> planes;
+   SquareBounds lower;
+   if (MachineMeritPlanes(planes, m, &a, 1, rule, bound * (trial % 3) / 2, lower)) {
+      // the same from the multiplier in a word
+      std::vector<shortest::MachinePlane> fromWord;
+      const long word = to_long(a);
+      EXPECT_TRUE(MachineMeritPlanes(fromWord, m, &word, 1, rule, bound * (trial % 3) / 2, lower));
+      EXPECT_EQ(fromWord[0].verdict, planes[0].verdict) << m << " " << a;
+      EXPECT_EQ(fromWord[0].square, planes[0].square) << m << " " << a;
+      EXPECT_TRUE(PlannedMeritAbove(merit, m, a, rule, bound, cache, values.data(), planes[0]));
+      EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
+      if (merit > bound) {
+         for (size_t i = 0; i < bounded.values.size(); i++)
+            EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
+      }
+   }
+   // the callers' entries, whichever path they take
+   SquareBounds fresh;
+   EXPECT_TRUE(FigureOfMeritAbove(merit, m, a, rule, bound, fresh, values.data()));
+   EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
+   EXPECT_TRUE(FigureOfMerit(merit, m, a, rule, values.data()));
+   EXPECT_EQ(merit, full.merit) << m << " " << a;
+   for (size_t i = 0; i < full.values.size(); i++)
+      EXPECT_EQ(values[i], full.values[i]) << m << " " << a << " t=" << i + 2;
+   return machine;
+}
+
+ZZ RandomModulus(long bits)
+{
+   ZZ m = RandomBits_ZZ(bits);
+   SetBit(m, bits - 1);
+   return m < 3 ? ZZ(3) : m;
+}
+
 }   // namespace
 
-// The machine merit against the definition on random moduli of 3 to 62
-// bits, multipliers (0, 1 and m - 1 among them), dimensions and bounds, the
-// bounds at random, just around the merit and at one of its values exactly;
-// with and without values, whose absence lets the enumerations look below
-// the least value alone; from a plane reduced in lanes under a lower bound;
-// and FigureOfMerit(Above), which take it, the same.
+// Random moduli of 3 to 62 bits, multipliers (0, 1 and m - 1 among them),
+// dimensions up to MachineDims and bounds.
 TEST(MachineMerit, MatchesTheFreshShortestVectors)
 {
    std::mt19937_64 rng(2027);
@@ -58,10 +148,7 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
    long machine = 0, cases = 0;
    for (long bits : bitsCases)
       for (int trial = 0; trial < 24; trial++) {
-         ZZ m = RandomBits_ZZ(bits);
-         SetBit(m, bits - 1);
-         if (m < 3)
-            m = 3;
+         const ZZ m = RandomModulus(bits);
          ZZ a = trial == 0 ? ZZ(0) : trial == 1 ? ZZ(1) : trial == 2 ? m - 1 : RandomBnd(m);
          MeritRule rule;
          rule.dims = dimsCases[rng() % 9];
@@ -69,74 +156,38 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
          NormTable norm;
          HuntNormTable(norm, m, NormKind::Standard, rule.dims);
          rule.norm = &norm;
-         const Reference full = Defined(m, a, rule, 0, false);
-         double bound;
-         switch (trial % 4) {
-         case 0:
-            bound = full.merit;
-            break;
-         case 1:
-            bound = full.values[rng() % full.values.size()];
-            break;
-         case 2:
-            bound = full.merit * (0.999 + 0.002 * (double) (rng() % 1000) / 1000);
-            break;
-         default:
-            bound = (double) (rng() % 1000) / 1000;
-            break;
-         }
-         const Reference bounded = Defined(m, a, rule, bound, true);
-         std::vector<double> values(rule.dims, -1);
-         double merit = -1;
-         SquareBounds cache;
          cases++;
-         if (MachineMerit(merit, m, a, rule, bound, &cache, values.data())) {
-            machine++;
-            EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
-            for (size_t i = 0; i < bounded.values.size(); i++)
-               EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
-         }
-         // without values, each enumeration below the least value so far
-         SquareBounds alone;
-         if (MachineMerit(merit, m, a, rule, bound, &alone, nullptr)) {
-            EXPECT_EQ(merit, bounded.merit) << m << " " << a << " dims " << rule.dims;
-         }
-         if (MachineMerit(merit, m, a, rule, 0, nullptr, nullptr)) {
-            EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
-         }
-         if (MachineMerit(merit, m, a, rule, 0, nullptr, values.data())) {
-            EXPECT_EQ(merit, full.merit) << m << " " << a << " dims " << rule.dims;
-            for (size_t i = 0; i < full.values.size(); i++)
-               EXPECT_EQ(values[i], full.values[i]) << m << " " << a << " t=" << i + 2;
-         }
-         // from a plane reduced under a lower bound, as the scan hands it over
-         std::vector<shortest::MachinePlane> planes;
-         SquareBounds lower;
-         if (MachineMeritPlanes(planes, m, &a, 1, rule, bound * (trial % 3) / 2, lower)) {
-            // the same from the multiplier in a word
-            std::vector<shortest::MachinePlane> fromWord;
-            const long word = to_long(a);
-            ASSERT_TRUE(
-               MachineMeritPlanes(fromWord, m, &word, 1, rule, bound * (trial % 3) / 2, lower));
-            EXPECT_EQ(fromWord[0].verdict, planes[0].verdict) << m << " " << a;
-            EXPECT_EQ(fromWord[0].square, planes[0].square) << m << " " << a;
-            ASSERT_TRUE(
-               PlannedMeritAbove(merit, m, a, rule, bound, cache, values.data(), planes[0]));
-            EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
-            if (merit > bound) {
-               for (size_t i = 0; i < bounded.values.size(); i++)
-                  EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
-            }
-         }
-         // the callers' entries, whichever path they take
-         SquareBounds fresh;
-         ASSERT_TRUE(FigureOfMeritAbove(merit, m, a, rule, bound, fresh, values.data()));
-         EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
-         ASSERT_TRUE(FigureOfMerit(merit, m, a, rule, values.data()));
-         EXPECT_EQ(merit, full.merit) << m << " " << a;
-         for (size_t i = 0; i < full.values.size(); i++)
-            EXPECT_EQ(values[i], full.values[i]) << m << " " << a << " t=" << i + 2;
+         machine += CheckCandidate(m, a, rule, trial, rng);
+         if (HasFailure())
+            return;
       }
    // every modulus below 2^60 fits the machine rows
    EXPECT_GE(machine, cases * 8 / 10);
+}
+
+// Above MachineDims the machine rows go on in ZZ, each dimension's reduced
+// basis carried into the next: to 36, 40 and 48 dimensions on moduli of 8 to
+// 62 bits, 0 and 1 among the multipliers, each candidate through every entry.
+TEST(MachineMerit, AboveMachineDimsAsTheFreshShortestVectors)
+{
+   std::mt19937_64 rng(48);
+   const struct {
+      long bits, dims;
+   } cases[] = {{8, 48}, {20, 48}, {31, 40}, {31, 48}, {40, 36}, {61, 36}, {62, 40}};
+   long machine = 0;
+   for (const auto& c : cases)
+      for (int trial = 0; trial < 3; trial++) {
+         const ZZ m = RandomModulus(c.bits);
+         const ZZ a = c.bits == 8 && trial < 2 ? ZZ(trial) : RandomBnd(m);
+         MeritRule rule;
+         rule.dims = c.dims;
+         rule.exact = true;
+         NormTable norm;
+         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
+         rule.norm = &norm;
+         machine += CheckCandidate(m, a, rule, trial + (int) c.dims, rng);
+         if (HasFailure())
+            return;
+      }
+   EXPECT_GE(machine, 18);
 }
