@@ -42,7 +42,10 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
       // Exact values are enumerated only down to the squared length of the
       // bound: any vector found there settles the candidate.
       const ZZ* squareBound = CachedSquareBound(cache, rule.exact, bound, norm, t);
-      const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound);
+      // Without values only the least counts: each enumeration may look
+      // below the square of the least value so far and no further.
+      const long ceiling = rule.exact && !values ? ValueCeiling(merit, norm, t) : 0;
+      const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound, ceiling);
       if (verdict == ShortestVerdict::Failed)
          return false;
       if (verdict == ShortestVerdict::WithinBound) {

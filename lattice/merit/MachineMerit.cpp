@@ -34,30 +34,14 @@ inline double MachineValue(Wide square, const NormTable& norm, long t)
    return ValueOfSquare(z, norm, t);
 }
 
-// A square above every square whose value is at most least, for the
-// enumeration of a series that keeps no values: a dimension whose shortest
-// square reaches it has a value above least and leaves the merit, the least
-// value, as it is.  Below 2^53 a value is sqrt(s) f rounded twice (MachineValue),
-// within 2^-51 of the real one, so s <= (least / f)^2 (1 + 2^-49) for every
-// such s, and the factor 1 + 2^-30 covers that and the rounding here.  0,
-// no ceiling, where the squares are not that small.
-inline Wide ValueCeiling(double least, const NormTable& norm, long t)
-{
-   const double x = least / norm.factor[t - 1];
-   const double s = x * x * (1 + 0x1p-30);
-   if (!(s < 0x1p52))
-      return 0;
-   return (Wide) (Int) std::floor(s) + 2;
-}
-
 // The moduli and rules of the machine path: the exact merit over successive
 // dimensions, normal factors, m below 2^MachineModulusBits.  Dimension
 // MachineDims is the series's last on the machine rows; above, its rows go
 // on in ZZ (HighBasis.h).
 bool MachineTakes(const ZZ& m, const MeritRule& rule)
 {
-   if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
-       rule.dims > MaxDims || sign(m) <= 0 || NumBits(m) > MachineModulusBits)
+   if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 || rule.dims > MaxDims ||
+       sign(m) <= 0 || NumBits(m) > MachineModulusBits)
       return false;
    for (long t = 2; t <= rule.dims; t++)
       if (!std::isnormal(rule.norm->factor[t - 1]))
@@ -81,9 +65,8 @@ Verdict HighMachineSquare(Wide& square, HighBasis& h, const MachineReduction& r,
       last = 0;
    conv(zlast, (long) last);
    conv(zceiling, (long) ceiling);   // below 2^53 (ValueCeiling)
-   const ShortestVerdict v = NextHighSquare(zsquare, h, zm, za, t, bound,
-                                            last > 0 ? &zlast : nullptr,
-                                            ceiling > 0 ? &zceiling : nullptr);
+   const ShortestVerdict v = NextHighSquare(
+      zsquare, h, zm, za, t, bound, last > 0 ? &zlast : nullptr, ceiling > 0 ? &zceiling : nullptr);
    if (v == ShortestVerdict::WithinBound)
       return Verdict::Rejected;
    if (v != ShortestVerdict::Above || NumBits(zsquare) > 62)
@@ -115,9 +98,8 @@ bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bo
       if (t > MachineDims) {
          const Wide ceiling = values ? 0 : ValueCeiling(least, norm, t);
          Wide w = 0;
-         const Verdict o =
-            HighMachineSquare(w, h, r, m, a, t, CachedSquareBound(cache, true, bound, norm, t),
-                              last, ceiling);
+         const Verdict o = HighMachineSquare(
+            w, h, r, m, a, t, CachedSquareBound(cache, true, bound, norm, t), last, ceiling);
          if (o == Verdict::Rejected) {
             merit = bound;
             return true;

@@ -76,9 +76,12 @@ inline void StartProfile(ProfileSeries& s, const NTL::ZZ& m, const NTL::ZZ& a,
 // series and squareBound not null, WithinBound as soon as some nonzero
 // vector of squared length <= *squareBound turns up (v then holds nothing
 // of use), and the series ends.  Failed: the exact shortest vector could not
-// be computed, and the series ends.  The estimate is always Above.
+// be computed, and the series ends.  The estimate is always Above.  With an
+// exact series of (m, a) and ceiling > 0 (ValueCeiling of a least value) the
+// enumerations may look only below it: a value above that least may then be
+// only a lower bound on S_t, still above it.
 inline ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,
-                                          const NTL::ZZ* squareBound = nullptr);
+                                          const NTL::ZZ* squareBound = nullptr, long ceiling = 0);
 
 // Dimensions 2 .. dims of g in full; false when an exact value could not be
 // computed, with profile holding the dimensions before it.
@@ -87,14 +90,14 @@ bool GeneratorProfile(std::vector<DimensionValue>& profile, const Generator& g, 
 
 // Inline: a search takes a dimension of every candidate through these.
 inline __attribute__((always_inline)) ShortestVerdict
-NextDimensionValue(DimensionValue& v, ProfileSeries& s, const NTL::ZZ* squareBound)
+NextDimensionValue(DimensionValue& v, ProfileSeries& s, const NTL::ZZ* squareBound, long ceiling)
 {
    const long t = ++s.t;
    const NormTable& norm = *s.norm;
    v.t = t;
    v.norm = norm.name[t - 1];
    if (s.exact) {
-      ShortestVerdict verdict = NextShortestSquare(v.square, s.shortest, squareBound);
+      ShortestVerdict verdict = NextShortestSquare(v.square, s.shortest, squareBound, ceiling);
       if (verdict != ShortestVerdict::Above)
          return verdict;
       v.value = ValueOfSquare(v.square, norm, t);

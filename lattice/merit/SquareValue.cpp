@@ -76,3 +76,15 @@ ZZ SquareBound(double bound, const NormTable& norm, long t)
       conv(estimate, sqr(to_RR(bound) / norm.real[t - 1]));
    return LargestWithin(bound, estimate, [&](const ZZ& k) { return ValueOfSquare(k, norm, t); });
 }
+
+// Below 2^53 a value is sqrt(s) f rounded twice, within 2^-51 of the real
+// one, so s <= (least / f)^2 (1 + 2^-49) for every square s of a value at
+// most least, and the factor 1 + 2^-30 covers that and the rounding here.
+long ValueCeiling(double least, const NormTable& norm, long t)
+{
+   const double x = least / norm.factor[t - 1];
+   const double s = x * x * (1 + 0x1p-30);
+   if (!(s < 0x1p52))
+      return 0;
+   return (long) std::floor(s) + 2;
+}

@@ -28,4 +28,10 @@ NTL::ZZ SquareBound(double bound, double factor);
 // The same for dimension t of a table.
 NTL::ZZ SquareBound(double bound, const NormTable& norm, long t);
 
+// A square above every square whose value in dimension t is at most least,
+// for the enumeration of a series that keeps no values: a dimension whose
+// shortest square reaches it has a value above least.  0, no ceiling, where
+// the squares are not that small (2^52).
+long ValueCeiling(double least, const NormTable& norm, long t);
+
 #endif

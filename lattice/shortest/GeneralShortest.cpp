@@ -9,6 +9,7 @@
 #include <NTL/mat_ZZ.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace NTL;
 
@@ -28,6 +29,55 @@ const long DoubleSquareBits = 1000;
 // 61-bit modulus in 48 dimensions took minutes): BKZ with blocks of this
 // size first brings it to a fraction of a second.
 const long BlockSize = 20;
+
+// The Gaussian heuristic's count of enumeration nodes below which BKZ costs
+// more than it spares on a basis of 33..48 rows carried from the dimension
+// before, nearly reduced already (measured on searches to 40 and 48
+// dimensions at 2^31-1, 2^61-1 and 2^64: 10^5 to 10^7 within a few tenths).
+const double SmallTree = 1e6;
+
+// The heuristic count of the nodes of an enumeration to squared radius R on
+// the rows of B: sum over k of V_k(sqrt R) / prod_(i >= t-k) |b_i*|, halved
+// for the sign.  It only chooses the reduction, never the result: the
+// enumeration is exact on any basis.  Infinite where the Gram-Schmidt data
+// do not come out.
+double TreeEstimate(const Mat<ZZ>& B, const ZZ& R)
+{
+   const long t = B.NumRows();
+   thread_local Orthogonal G;
+   thread_local MachineBasis M;   // the inner products in Wide where the entries allow
+   G.t = t;
+   bool words = true;
+   for (long i = 0; i < t && words; i++)
+      for (long l = 0; l < t && words; l++)
+         words = NumBits(B[i][l]) <= HandOverBits;
+   if (words)
+      for (long i = 0; i < t; i++)
+         for (long l = 0; l < t; l++)
+            M.b[i][l] = to_long(B[i][l]);
+   ZZ s;
+   for (long k = 0; k < t; k++) {
+      double gram[MaxDims];
+      for (long j = 0; j <= k; j++) {
+         if (words)
+            gram[j] = ToDouble(Dot(M.b[k], M.b[j], t));
+         else {
+            InnerProduct(s, B[k], B[j]);
+            gram[j] = to_double(s);
+         }
+      }
+      if (!Orthogonalize(G, k, gram))
+         return HUGE_VAL;
+   }
+   const double logRadius = std::log(to_double(R)) / 2;
+   double logVolume = 0, nodes = 0;
+   for (long k = 1; k <= t; k++) {
+      logVolume -= std::log(G.r[t - k][t - k]) / 2;
+      const double logBall = k / 2.0 * std::log(M_PI) - std::lgamma(k / 2.0 + 1) + k * logRadius;
+      nodes += std::exp(logBall + logVolume) / 2;
+   }
+   return nodes;
+}
 
 // Exact judge of the general candidates.
 struct ZZExact {
@@ -101,25 +151,36 @@ ShortestVerdict BasisShortest(ZZ& square, Mat<ZZ>& B, const ZZ* bound, const ZZ*
       LLL_FP(B, ReductionDelta);
    else
       LLL_XD(B, ReductionDelta);
+   ZZ best, s;
+   // A radius far below the rows' (a ceiling) leaves a tree small enough
+   // on the LLL basis.
+   auto shortestRow = [&] {
+      for (long i = 0; i < t; i++) {
+         InnerProduct(s, B[i], B[i]);
+         if (i == 0 || s < best)
+            best = s;
+      }
+      if (known && *known < best)
+         best = *known;
+   };
    if (t > MachineDims) {
-      if (2 * bits <= DoubleSquareBits)
+      bool reduce = true;
+      if (ceiling && 2 * bits <= DoubleSquareBits) {
+         shortestRow();
+         reduce = !(TreeEstimate(B, std::min(best, *ceiling)) < SmallTree);
+      }
+      if (reduce && 2 * bits <= DoubleSquareBits)
          BKZ_FP(B, ReductionDelta, BlockSize);
-      else
+      else if (reduce)
          BKZ_XD(B, ReductionDelta, BlockSize);
    }
 
-   ZZ best, s;
+   shortestRow();
    bool machine = true;
-   for (long i = 0; i < t; i++) {
-      InnerProduct(s, B[i], B[i]);
-      if (i == 0 || s < best)
-         best = s;
+   for (long i = 0; i < t; i++)
       for (long l = 0; l < t; l++)
          if (NumBits(B[i][l]) > HandOverBits)
             machine = false;
-   }
-   if (known && *known < best)
-      best = *known;
    if (bound && best <= *bound)
       return ShortestVerdict::WithinBound;
 

@@ -121,7 +121,7 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
 // already, which BKZ finishes in a fraction of the fresh basis's time, and
 // the square of t - 1, attained here too, starts the enumeration.  The first
 // dimension above takes the machine reduction's rows where it went that far.
-ShortestVerdict HighSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
+ShortestVerdict HighSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceiling)
 {
    const long t = s.t;
    if (t > MaxDims)
@@ -131,10 +131,13 @@ ShortestVerdict HighSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
           !HandOverReduction(s.high, s.reduction))
          ClearHighBasis(s.high);
    }
-   return NextHighSquare(square, s.high, s.m, s.a, t, bound, IsZero(s.last) ? nullptr : &s.last);
+   thread_local ZZ top;
+   conv(top, ceiling);
+   return NextHighSquare(square, s.high, s.m, s.a, t, bound, IsZero(s.last) ? nullptr : &s.last,
+                         ceiling > 0 ? &top : nullptr);
 }
 
-ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound)
+ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceiling)
 {
    typedef ShortestSeries::Path Path;
    const long t = ++s.t;
@@ -143,7 +146,7 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound)
    if (sign(s.m) <= 0)
       return AfreshSquare(square, s, bound);
    if (t > MachineDims)
-      return HighSquare(square, s, bound);
+      return HighSquare(square, s, bound, ceiling);
    if (t == 2) {
       if (s.bits > WideModulusBits && !WidePlaneModulus(s.m))
          return AfreshSquare(square, s, bound);
@@ -162,7 +165,7 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound)
       if (t == 3)
          o = SpaceWideReduction(w, s.wide, wbound);
       if (o == Verdict::Unsettled)
-         o = ExtendWideReduction(w, s.wide, s.reduction, narrowed, t, wbound);
+         o = ExtendWideReduction(w, s.wide, s.reduction, narrowed, t, wbound, ceiling);
       if (narrowed)
          s.path = s.reduction.fit ? Path::Machine : Path::Fresh;
       else if (!s.wide.fit)
@@ -173,7 +176,7 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound)
       if (t == 3)
          o = SpaceMachineReduction(w, s.reduction, wbound);
       if (o == Verdict::Unsettled)
-         o = ExtendMachineReduction(w, s.reduction, t, wbound);
+         o = ExtendMachineReduction(w, s.reduction, t, wbound, ceiling);
       if (!s.reduction.fit)
          s.path = Path::Fresh;
    }
@@ -182,13 +185,17 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound)
 
 }   // namespace
 
-ShortestVerdict NextShortestSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
+ShortestVerdict NextShortestSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceiling)
 {
-   const ShortestVerdict verdict = Step(square, s, bound);
+   const ShortestVerdict verdict = Step(square, s, bound, ceiling);
    // only where the next dimension takes it: a search's steps below stay
-   // without the copy
+   // without the copy; a square at the ceiling may be no vector's
    if (verdict == ShortestVerdict::Above &&
-       (s.t >= MachineDims || s.path == ShortestSeries::Path::Basis))
-      s.last = square;
+       (s.t >= MachineDims || s.path == ShortestSeries::Path::Basis)) {
+      if (ceiling > 0 && square >= ceiling)
+         clear(s.last);
+      else
+         s.last = square;
+   }
    return verdict;
 }

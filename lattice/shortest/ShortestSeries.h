@@ -26,8 +26,8 @@ struct ShortestSeries {
    shortest::WideReduction wide;
    const Generator* general = nullptr;        // the lattice above order 1, left in place
    std::vector<std::vector<NTL::ZZ>> state;   // its c(j, i), j < t, built as t grows
-   NTL::Mat<NTL::ZZ> basis;   // the reduced basis of dimension t above order 1
-   shortest::HighBasis high;  // an LCG's from MachineDims + 1 on
+   NTL::Mat<NTL::ZZ> basis;                   // the reduced basis of dimension t above order 1
+   shortest::HighBasis high;                  // an LCG's from MachineDims + 1 on
    NTL::ZZ last;   // the shortest square of dimension t, from MachineDims on or above order 1
 };
 
@@ -41,6 +41,10 @@ void StartShortestSeries(ShortestSeries& s, const Generator& g);
 // Dimension s.t + 1 (at most MaxDims): what ExactShortestSquareAbove(square,
 // m, a, t, *bound) gives, or with no bound (null) what ExactShortestSquare
 // gives (Failed for its 0).  After WithinBound or Failed the series ends.
-ShortestVerdict NextShortestSquare(NTL::ZZ& square, ShortestSeries& s, const NTL::ZZ* bound);
+// With ceiling > 0 (above the bound) an LCG's series may look only below it
+// where its path takes that: an Above square at or above the ceiling then
+// says only that the shortest is no shorter.
+ShortestVerdict NextShortestSquare(NTL::ZZ& square, ShortestSeries& s, const NTL::ZZ* bound,
+                                   long ceiling = 0);
 
 #endif

@@ -272,7 +272,7 @@ void NarrowState(MachineReduction& to, const WideReduction& from)
 }   // namespace
 
 Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to, bool& narrowed,
-                            long t, Wide bound)
+                            long t, Wide bound, Wide ceiling)
 {
    BasisOf<Wide>& B = r.B;
    for (long i = 0; i < t; i++)
@@ -285,7 +285,7 @@ Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to
    if (r.narrow) {
       NarrowState(to, r);
       narrowed = true;
-      return ExtendMachineReduction(square, to, t, bound);
+      return ExtendMachineReduction(square, to, t, bound, ceiling);
    }
    r.fit = o == Verdict::Settled;
    if (!r.fit)
@@ -300,7 +300,7 @@ Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to
    thread_local MachineBasis M;
    if (!NarrowRows(M, B))
       return Verdict::Unsettled;
-   return MachineEnumerate(square, r.G, M, bound);
+   return MachineEnumerate(square, r.G, M, bound, 0, ceiling);
 }
 
 // As SpaceMachineReduction (MachineShortest.cpp), by LoadGreedyBasis.  The

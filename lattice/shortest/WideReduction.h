@@ -56,8 +56,9 @@ Verdict StartWideReduction(UWide& square, WideReduction& r, const NTL::ZZ& m, co
 // says so: to holds the state from then on, as ExtendMachineReduction leaves
 // it.  Otherwise the dimension ends in Wide rows and enumerates in Int rows
 // if they fit: Unsettled, with r still fit to go on, if not.
+// With ceiling > 0 the enumeration looks only below it (MachineEnumerate).
 Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to, bool& narrowed,
-                            long t, Wide bound);
+                            long t, Wide bound, Wide ceiling = 0);
 
 // Dimension 3 of a fit reduction just started, by the greedy reduction
 // (WideGreedySpace.h), some ten times cheaper than the Wide stages: as

@@ -34,8 +34,7 @@ std::vector<ZZ> FreshSquares(const ZZ& m, const ZZ& a, long dims)
 // The merit by definition from the fresh squares: abandoned (merit = bound)
 // once a square is within the bound's, stopped once the least value is at or
 // below it.
-Reference Defined(const std::vector<ZZ>& squares, const MeritRule& rule, double bound,
-                  bool bounded)
+Reference Defined(const std::vector<ZZ>& squares, const MeritRule& rule, double bound, bool bounded)
 {
    Reference r;
    for (long t = 2; t <= rule.dims; t++) {
@@ -59,7 +58,8 @@ Reference Defined(const std::vector<ZZ>& squares, const MeritRule& rule, double 
 // lower bound; and FigureOfMerit(Above), which take it, the same.  The bound
 // is at random, just around the merit or at one of its values exactly, by
 // trial.  True where the machine path took the candidate.
-bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial, std::mt19937_64& rng)
+bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial,
+                    std::mt19937_64& rng)
 {
    const std::vector<ZZ> squares = FreshSquares(m, a, rule.dims);
    const Reference full = Defined(squares, rule, 0, false);
@@ -118,8 +118,13 @@ bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial, 
             EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
       }
    }
-   // the callers' entries, whichever path they take
-   SquareBounds fresh;
+   // the callers' entries, whichever path they take, with values and
+   // without, where the general series too looks below the least value
+   SquareBounds fresh, none;
+   EXPECT_TRUE(FigureOfMeritAbove(merit, m, a, rule, bound, none, nullptr));
+   EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
+   EXPECT_TRUE(FigureOfMerit(merit, m, a, rule, nullptr));
+   EXPECT_EQ(merit, full.merit) << m << " " << a;
    EXPECT_TRUE(FigureOfMeritAbove(merit, m, a, rule, bound, fresh, values.data()));
    EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
    EXPECT_TRUE(FigureOfMerit(merit, m, a, rule, values.data()));
@@ -167,17 +172,20 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
 
 // Above MachineDims the machine rows go on in ZZ, each dimension's reduced
 // basis carried into the next: to 36, 40 and 48 dimensions on moduli of 8 to
-// 62 bits, 0 and 1 among the multipliers, each candidate through every entry.
+// 62 bits, 0 and 1 among the multipliers, each candidate through every entry;
+// and the general series of moduli beyond the machine rows, 2^64 among them,
+// below and above MachineDims.
 TEST(MachineMerit, AboveMachineDimsAsTheFreshShortestVectors)
 {
    std::mt19937_64 rng(48);
    const struct {
       long bits, dims;
-   } cases[] = {{8, 48}, {20, 48}, {31, 40}, {31, 48}, {40, 36}, {61, 36}, {62, 40}};
+   } cases[] = {{8, 48},  {20, 48}, {31, 40}, {31, 48}, {40, 36},  {61, 36},
+                {62, 40}, {64, 24}, {64, 36}, {65, 40}, {100, 32}, {127, 34}};
    long machine = 0;
    for (const auto& c : cases)
       for (int trial = 0; trial < 3; trial++) {
-         const ZZ m = RandomModulus(c.bits);
+         const ZZ m = c.bits == 64 && trial == 0 ? power2_ZZ(64) : RandomModulus(c.bits);
          const ZZ a = c.bits == 8 && trial < 2 ? ZZ(trial) : RandomBnd(m);
          MeritRule rule;
          rule.dims = c.dims;
