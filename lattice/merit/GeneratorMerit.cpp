@@ -116,7 +116,9 @@ bool Merit(double& merit, const Generator& g, const MeritRule& rule, double boun
       const bool counts = t > g.order;
       const ZZ* squareBound =
          counts ? CachedSquareBound(cache, rule.exact, bound, *rule.norm, t) : nullptr;
-      const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound);
+      // without values only the least counts (FigureOfMerit.cpp)
+      const long ceiling = counts && rule.exact && !values ? ValueCeiling(merit, *rule.norm, t) : 0;
+      const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound, ceiling);
       if (verdict == ShortestVerdict::Failed)
          return false;
       if (verdict == ShortestVerdict::WithinBound) {

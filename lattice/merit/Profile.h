@@ -77,7 +77,7 @@ inline void StartProfile(ProfileSeries& s, const NTL::ZZ& m, const NTL::ZZ& a,
 // vector of squared length <= *squareBound turns up (v then holds nothing
 // of use), and the series ends.  Failed: the exact shortest vector could not
 // be computed, and the series ends.  The estimate is always Above.  With an
-// exact series of (m, a) and ceiling > 0 (ValueCeiling of a least value) the
+// exact series and ceiling > 0 (ValueCeiling of a least value) the
 // enumerations may look only below it: a value above that least may then be
 // only a lower bound on S_t, still above it.
 inline ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,

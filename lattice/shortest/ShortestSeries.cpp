@@ -91,7 +91,7 @@ void ExtendState(ShortestSeries& s)
 // Dimension t of a lattice above order 1.  Up to its order the dual lattice
 // is m Z^t; above, the lattice of dimension t - 1 with a zero coordinate
 // appended is a sublattice, so its reduced basis and the new row span it.
-ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
+ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceiling)
 {
    const long t = s.t, k = s.general->order;
    const ZZ& m = s.general->modulus;
@@ -111,7 +111,10 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
       ExtendState(s);
    B[t - 1] = MrgDualRow(s.state[t - 1], t - 1, t);
    // the shortest vector of dimension t - 1, a zero appended, lies in this lattice
-   const ShortestVerdict verdict = BasisShortest(square, B, bound, &s.last);
+   thread_local ZZ top;
+   conv(top, ceiling);
+   const ShortestVerdict verdict = BasisShortest(
+      square, B, bound, IsZero(s.last) ? nullptr : &s.last, ceiling > 0 ? &top : nullptr);
    swap(s.basis, B);
    return verdict;
 }
@@ -142,7 +145,7 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceilin
    typedef ShortestSeries::Path Path;
    const long t = ++s.t;
    if (s.path == Path::Basis)
-      return BasisSquare(square, s, bound);
+      return BasisSquare(square, s, bound, ceiling);
    if (sign(s.m) <= 0)
       return AfreshSquare(square, s, bound);
    if (t > MachineDims)

@@ -41,7 +41,7 @@ void StartShortestSeries(ShortestSeries& s, const Generator& g);
 // Dimension s.t + 1 (at most MaxDims): what ExactShortestSquareAbove(square,
 // m, a, t, *bound) gives, or with no bound (null) what ExactShortestSquare
 // gives (Failed for its 0).  After WithinBound or Failed the series ends.
-// With ceiling > 0 (above the bound) an LCG's series may look only below it
+// With ceiling > 0 (above the bound) the series may look only below it
 // where its path takes that: an Above square at or above the ceiling then
 // says only that the shortest is no shorter.
 ShortestVerdict NextShortestSquare(NTL::ZZ& square, ShortestSeries& s, const NTL::ZZ* bound,

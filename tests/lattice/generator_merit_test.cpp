@@ -99,6 +99,9 @@ TEST(GeneratorMerit, MinimumAndGeometricAreTheProfileAboveTheOrder)
          double merit, values[MaxDims];
          ASSERT_TRUE(GeneratorMerit(merit, g, rule, values));
          EXPECT_EQ(merit, minimum) << g.modulus << " order " << g.order;
+         // without values each enumeration looks below the least value alone
+         ASSERT_TRUE(GeneratorMerit(merit, g, rule));
+         EXPECT_EQ(merit, minimum) << g.modulus << " order " << g.order;
          rule.geometric = true;
          ASSERT_TRUE(GeneratorMerit(merit, g, rule));
          EXPECT_NEAR(merit, geometric, 1e-14 * geometric);
@@ -110,6 +113,24 @@ TEST(GeneratorMerit, MinimumAndGeometricAreTheProfileAboveTheOrder)
             ExpectAbandonedUnder(g, rule, full, {0.0, full * 0.999, full, full * 1.001, 0.99});
          }
       }
+}
+
+// To 40 dimensions, above MachineDims too, the exact merit without values
+// (each enumeration below the least value so far) is the one with them.
+TEST(GeneratorMerit, WithoutValuesAsWithThemTo40)
+{
+   for (const Generator& g : Cases()) {
+      NormTable norm;
+      HuntNormTable(norm, g.modulus, NormKind::Standard, 40, g.order);
+      MeritRule rule;
+      rule.dims = 40;
+      rule.norm = &norm;
+      rule.exact = true;
+      double with, without, values[MaxDims];
+      ASSERT_TRUE(GeneratorMerit(with, g, rule, values));
+      ASSERT_TRUE(GeneratorMerit(without, g, rule));
+      EXPECT_EQ(with, without) << g.modulus << " order " << g.order;
+   }
 }
 
 // Over sets, the minimum FigureOverSets gives, each family's value and set.
