@@ -8,8 +8,8 @@
 # 2^31-1, 2^64-59 and 2^127-1.
 #   bash bench/high_dims.sh [GRIDHUNT] [RUNS] [SCALE] [GRIDMETER] [DIMS]
 # RUNS defaults to 3, SCALE to 1 (SCALE divides the range), GRIDMETER to
-# build/gridmeter and DIMS to "8 16 32" (the searches to 48 at 2^61-1 take
-# minutes); each figure is the median of RUNS runs.  Pin it to a free core
+# build/gridmeter and DIMS to "8 16 32" (add 48 for the searches to 48, whose
+# exact tables of 100 take minutes); each figure is the median of RUNS runs.  Pin it to a free core
 # (taskset -c N ...).
 set -euo pipefail
 shopt -s inherit_errexit
