@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace shortest {
 
@@ -109,6 +111,16 @@ inline double DualBound(const Orthogonal& G, double* Y)
    return K;
 }
 
+// A judge with a member nodes[MaxDims] (a benchmark's) has the nodes that
+// the enumeration visits counted by level; for the others the count is not
+// compiled.
+template <class Exact, class = void>
+struct CountsNodes : std::false_type {
+};
+template <class Exact>
+struct CountsNodes<Exact, std::void_t<decltype(std::declval<Exact&>().nodes[0])>> : std::true_type {
+};
+
 // Schnorr-Euchner enumeration of the integer x != 0, up to sign, with
 // sum_i r_ii (x_i + sum_{j>i} mu_ji x_j)^2 <= radius, radius shrinking with
 // every shorter vector found.  Each candidate goes to exact.Offer(x), which
@@ -191,6 +203,8 @@ Verdict Enumerate(const Orthogonal& G, Exact& exact)
    double lk = 0;
    bool fresh = true;   // x_k is the first at its level: its child is not computed yet
    for (;;) {
+      if constexpr (CountsNodes<Exact>::value)
+         exact.nodes[k]++;
       if (lk <= radius) {
          // the next x_k: zigzag around the center, or upward only while
          // every coordinate above is zero, which counts each of v, -v once

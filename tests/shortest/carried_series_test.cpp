@@ -2,8 +2,9 @@
 // and shortest square carried on to the next, against each dimension's dual
 // basis taken afresh and against fplll; the series of an LCG above
 // MachineDims, each dimension's reduced basis and square carried on, against
-// the fresh calls and fplll; and the enumeration's bound on the coefficients against
-// the exact inverse of the Gram matrix.
+// the fresh calls and fplll; the enumeration's bound on the coefficients against
+// the exact inverse of the Gram matrix; and the enumeration with its nodes
+// counted against fplll.
 #include "lattice/Generator.h"
 #include "lattice/shortest/Enumeration.h"
 #include "lattice/shortest/MachineShortest.h"
@@ -259,3 +260,69 @@ TEST(DualBound, TheLengthsOfTheDualBasis)
 }
 
 }   // namespace
+
+namespace {
+
+// A judge in ZZ with a member nodes, as the benchmark's: the enumeration
+// counts its nodes by level.
+struct CountingJudge {
+   const Mat<ZZ>& B;
+   ZZ best;
+   long long nodes[MaxDims] = {0};
+
+   double Radius() const { return to_double(best - 1); }
+
+   shortest::Offered Offer(const double* x)
+   {
+      ZZ s, v;
+      for (long l = 0; l < B.NumRows(); l++) {
+         clear(v);
+         for (long j = 0; j < B.NumRows(); j++)
+            v += B[j][l] * (long) x[j];
+         s += v * v;
+      }
+      if (s >= best)
+         return shortest::Offered::NotShorter;
+      best = s;
+      return shortest::Offered::NewBest;
+   }
+};
+
+}   // namespace
+
+// The counted enumeration finds fplll's shortest square from the longest
+// row of a reduced basis, and visits the top level and every level below
+// down to one with a single node at least.
+TEST(Enumeration, CountingJudgeAsFplll)
+{
+   std::mt19937_64 rng(12);
+   for (int n = 0; n < 8; n++) {
+      const ZZ m = RandomBits(rng, 31 + rng() % 98);
+      const ZZ a = RandomBelow(rng, m);
+      const long t = 12 + rng() % 25;
+      Mat<ZZ> B = DualBasis(m, a, t);
+      LLL_XD(B, 0.99);
+      Mat<ZZ> gram;
+      mul(gram, B, transpose(B));
+      shortest::Orthogonal G;
+      G.t = t;
+      ZZ longest;
+      for (long k = 0; k < t; k++) {
+         double row[MaxDims];
+         for (long j = 0; j <= k; j++)
+            row[j] = to_double(gram[k][j]);
+         ASSERT_TRUE(shortest::Orthogonalize(G, k, row));
+         longest = std::max(longest, gram[k][k]);
+      }
+      CountingJudge judge{B, longest + 1};
+      std::ostringstream what;
+      what << "m=" << m << " a=" << a << " t=" << t;
+      ASSERT_EQ(shortest::Enumerate(G, judge), shortest::Verdict::Settled) << what.str();
+      EXPECT_EQ(judge.best, FplllBasisSquare(DualBasis(m, a, t))) << what.str();
+      long long total = 0;
+      for (long k = 0; k < t; k++)
+         total += judge.nodes[k];
+      EXPECT_GT(judge.nodes[t - 1], 0) << what.str();
+      EXPECT_GE(total, t) << what.str();
+   }
+}
