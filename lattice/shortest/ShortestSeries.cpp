@@ -33,6 +33,7 @@ void StartShortestSeries(ShortestSeries& s, const Generator& g)
       return;
    s.path = ShortestSeries::Path::Basis;
    s.general = &g;
+   s.rows = false;
    // c(j, .) for j < k now, the rows above as the dimensions reach them
    // (ExtendState): a search abandons most candidates in a few dimensions.
    s.state = StateCoefficients(g, g.order);
@@ -88,6 +89,51 @@ void ExtendState(ShortestSeries& s)
    }
 }
 
+// Dimension t = s.t > k of a lattice of order k on the machine rows
+// (StartMrgReduction), where the modulus fits them, up to MachineDims; at
+// MachineDims + 1 the rows go on in ZZ.  Failed where the ZZ basis takes the
+// dimension: the rows unfit, too large, or gone beyond.
+ShortestVerdict BasisRowsSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceiling)
+{
+   const long t = s.t, k = s.general->order;
+   const ZZ& m = s.general->modulus;
+   if (t == k + 1)
+      s.rows = t <= MachineDims && NumBits(m) <= HandOverBits;
+   if (!s.rows)
+      return ShortestVerdict::Failed;
+   MachineReduction& r = s.reduction;
+   if (t > MachineDims) {   // the rows of t - 1 and the ZZ row of t
+      s.rows = false;
+      s.basis.SetDims(t - 1, t - 1);
+      for (long i = 0; i < t - 1; i++)
+         for (long l = 0; l < t - 1; l++)
+            conv(s.basis[i][l], r.B.b[i][l]);
+      return ShortestVerdict::Failed;
+   }
+   const Wide wbound = ClipBound<Wide>(bound, WideMax);
+   Wide w = 0;
+   Verdict o;
+   if (t == k + 1) {
+      const Int mm = to_long(m);
+      Int row[MaxDims];
+      for (long i = 0; i < k; i++)   // -c(k, i), centred
+         row[i] = CenteredNegativeMod(to_long(s.state[k][i]), mm);
+      o = StartMrgReduction(w, r, mm, row, k, wbound, ceiling);
+   }
+   else {
+      o = ExtendMachineReduction(w, r, t, wbound, ceiling);
+   }
+   if (o == Verdict::Rejected)
+      return ShortestVerdict::WithinBound;
+   if (o != Verdict::Settled) {
+      s.rows = false;
+      s.basis.kill();
+      return ShortestVerdict::Failed;
+   }
+   FromUWide(square, (UWide) w);
+   return bound && square <= *bound ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
+}
+
 // Dimension t of a lattice above order 1.  Up to its order the dual lattice
 // is m Z^t; above, the lattice of dimension t - 1 with a zero coordinate
 // appended is a sublattice, so its reduced basis and the new row span it.
@@ -102,14 +148,22 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long
          s.basis[i][i] = m;
       return bound && square <= *bound ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
    }
-   Mat<ZZ> B;
-   B.SetDims(t, t);
-   for (long i = 0; i < t - 1; i++)
-      for (long l = 0; l < t - 1; l++)
-         B[i][l] = s.basis[i][l];
    while ((long) s.state.size() < t)
       ExtendState(s);
-   B[t - 1] = MrgDualRow(s.state[t - 1], t - 1, t);
+   const ShortestVerdict machine = BasisRowsSquare(square, s, bound, ceiling);
+   if (machine != ShortestVerdict::Failed)
+      return machine;
+   Mat<ZZ> B;
+   if (s.basis.NumRows() == t - 1) {
+      B.SetDims(t, t);
+      for (long i = 0; i < t - 1; i++)
+         for (long l = 0; l < t - 1; l++)
+            B[i][l] = s.basis[i][l];
+      B[t - 1] = MrgDualRow(s.state[t - 1], t - 1, t);
+   }
+   else {   // the machine rows gave up: afresh
+      B = DualBasis(*s.general, t);
+   }
    // the shortest vector of dimension t - 1, a zero appended, lies in this lattice
    thread_local ZZ top;
    conv(top, ceiling);
