@@ -33,7 +33,7 @@ void StartShortestSeries(ShortestSeries& s, const Generator& g)
       return;
    s.path = ShortestSeries::Path::Basis;
    s.general = &g;
-   s.rows = false;
+   s.rows = ShortestSeries::Rows::None;
    // c(j, .) for j < k now, the rows above as the dimensions reach them
    // (ExtendState): a search abandons most candidates in a few dimensions.
    s.state = StateCoefficients(g, g.order);
@@ -89,47 +89,91 @@ void ExtendState(ShortestSeries& s)
    }
 }
 
+// The machine rows of dimension t - 1 in ZZ.
+template <class E>
+void RowsToZZ(Mat<ZZ>& basis, const BasisOf<E>& B, long t)
+{
+   basis.SetDims(t - 1, t - 1);
+   for (long i = 0; i < t - 1; i++)
+      for (long l = 0; l < t - 1; l++) {
+         const E x = B.b[i][l];
+         FromUWide(basis[i][l], (UWide) (x < 0 ? -x : x));
+         if (x < 0)
+            NTL::negate(basis[i][l], basis[i][l]);
+      }
+}
+
 // Dimension t = s.t > k of a lattice of order k on the machine rows
-// (StartMrgReduction), where the modulus fits them, up to MachineDims; at
-// MachineDims + 1 the rows go on in ZZ.  Failed where the ZZ basis takes the
-// dimension: the rows unfit, too large, or gone beyond.
+// (StartMrgReduction), in Int or, for larger moduli, first in Wide rows, up
+// to MachineDims; at MachineDims + 1 the rows go on in ZZ.  Failed where the
+// ZZ basis takes the dimension: the rows unfit, unsettled or gone beyond.
 ShortestVerdict BasisRowsSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceiling)
 {
+   typedef ShortestSeries::Rows Rows;
    const long t = s.t, k = s.general->order;
    const ZZ& m = s.general->modulus;
-   if (t == k + 1)
-      s.rows = t <= MachineDims && NumBits(m) <= HandOverBits;
-   if (!s.rows)
+   if (t == k + 1) {
+      const long bits = NumBits(m);
+      s.rows = t > MachineDims        ? Rows::None
+               : bits <= HandOverBits ? Rows::Int
+               : bits <= WideMrgBits  ? Rows::Wide
+                                      : Rows::None;
+   }
+   if (s.rows == Rows::None)
       return ShortestVerdict::Failed;
    MachineReduction& r = s.reduction;
    if (t > MachineDims) {   // the rows of t - 1 and the ZZ row of t
-      s.rows = false;
-      s.basis.SetDims(t - 1, t - 1);
-      for (long i = 0; i < t - 1; i++)
-         for (long l = 0; l < t - 1; l++)
-            conv(s.basis[i][l], r.B.b[i][l]);
+      if (s.rows == Rows::Int)
+         RowsToZZ(s.basis, r.B, t);
+      else
+         RowsToZZ(s.basis, s.wide.B, t);
+      s.rows = Rows::None;
       return ShortestVerdict::Failed;
    }
    const Wide wbound = ClipBound<Wide>(bound, WideMax);
    Wide w = 0;
    Verdict o;
-   if (t == k + 1) {
-      const Int mm = to_long(m);
-      Int row[MaxDims];
-      for (long i = 0; i < k; i++)   // -c(k, i), centred
-         row[i] = CenteredNegativeMod(to_long(s.state[k][i]), mm);
-      o = StartMrgReduction(w, r, mm, row, k, wbound, ceiling);
+   bool fit;
+   if (s.rows == Rows::Int) {
+      if (t == k + 1) {
+         const Int mm = to_long(m);
+         Int row[MaxDims];
+         for (long i = 0; i < k; i++)   // -c(k, i), centred
+            row[i] = CenteredNegativeMod(to_long(s.state[k][i]), mm);
+         o = StartMrgReduction(w, r, mm, row, k, wbound, ceiling);
+      }
+      else {
+         o = ExtendMachineReduction(w, r, t, wbound, ceiling);
+      }
+      fit = r.fit;
    }
    else {
-      o = ExtendMachineReduction(w, r, t, wbound, ceiling);
+      bool narrowed = false;
+      if (t == k + 1) {
+         const Wide mm = (Wide) ToUWide(m);
+         Wide row[MaxDims];
+         ZZ c;
+         for (long i = 0; i < k; i++) {
+            CenteredNegativeMod(c, s.state[k][i], m);
+            row[i] = (Wide) ToUWide(abs(c));
+            if (sign(c) < 0)
+               row[i] = -row[i];
+         }
+         o = StartWideMrgReduction(w, s.wide, r, narrowed, mm, row, k, wbound, ceiling);
+      }
+      else {
+         o = ExtendWideReduction(w, s.wide, r, narrowed, t, wbound, ceiling);
+      }
+      if (narrowed)
+         s.rows = Rows::Int;
+      fit = narrowed ? r.fit : s.wide.fit;
    }
    if (o == Verdict::Rejected)
       return ShortestVerdict::WithinBound;
-   if (o != Verdict::Settled) {
-      s.rows = false;
-      s.basis.kill();
-      return ShortestVerdict::Failed;
-   }
+   if (!fit)
+      s.rows = Rows::None;
+   if (o != Verdict::Settled)
+      return ShortestVerdict::Failed;   // this dimension in ZZ; the rows go on if fit
    FromUWide(square, (UWide) w);
    return bound && square <= *bound ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
 }

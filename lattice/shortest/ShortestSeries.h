@@ -29,7 +29,7 @@ struct ShortestSeries {
    // the reduced basis of dimension t above order 1, in ZZ or (rows) in the
    // machine rows of reduction
    NTL::Mat<NTL::ZZ> basis;
-   bool rows = false;
+   enum class Rows { None, Int, Wide } rows = Rows::None;
    shortest::HighBasis high;   // an LCG's from MachineDims + 1 on
    NTL::ZZ last;   // the shortest square of dimension t, from MachineDims on or above order 1
 };

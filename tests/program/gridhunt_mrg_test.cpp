@@ -251,9 +251,9 @@ TEST(GridhuntMrg, InterruptedSampleResumesToOneRun)
    const std::string dir = MakeTempDir();
    auto args = [&](const std::string& report) {
       return std::vector<std::string>{
-         GRIDHUNT_PATH,   "-j",     "2", "--checkpoint", "1",      "--mrg",
-         "--exact",       "--dims", "8", "--sample",     "900000", "--table",
-         report + ".tsv", "--top",  "4", report,         "+,0,-",  "2147483647"};
+         GRIDHUNT_PATH,   "-j",     "2", "--checkpoint", "1",       "--mrg",
+         "--exact",       "--dims", "8", "--sample",     "3000000", "--table",
+         report + ".tsv", "--top",  "4", report,         "+,0,-",   "2147483647"};
    };
    ProgramRun whole = RunProgram(args("whole.txt"), dir);
    ASSERT_EQ(whole.status, 0) << whole.err;
