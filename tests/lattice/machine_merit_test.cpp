@@ -34,8 +34,7 @@ std::vector<ZZ> FreshSquares(const ZZ& m, const ZZ& a, long dims)
 // The merit by definition from the fresh squares: abandoned (merit = bound)
 // once a square is within the bound's, stopped once the least value is at or
 // below it.
-Reference Defined(const std::vector<ZZ>& squares, const MeritRule& rule, double bound,
-                  bool bounded)
+Reference Defined(const std::vector<ZZ>& squares, const MeritRule& rule, double bound, bool bounded)
 {
    Reference r;
    for (long t = 2; t <= rule.dims; t++) {
@@ -59,7 +58,8 @@ Reference Defined(const std::vector<ZZ>& squares, const MeritRule& rule, double 
 // lower bound; and FigureOfMerit(Above), which take it, the same.  The bound
 // is at random, just around the merit or at one of its values exactly, by
 // trial.  True where the machine path took the candidate.
-bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial, std::mt19937_64& rng)
+bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial,
+                    std::mt19937_64& rng)
 {
    const std::vector<ZZ> squares = FreshSquares(m, a, rule.dims);
    const Reference full = Defined(squares, rule, 0, false);
@@ -190,4 +190,36 @@ TEST(MachineMerit, AboveMachineDimsAsTheFreshShortestVectors)
             return;
       }
    EXPECT_GE(machine, 18);
+}
+
+// Moduli 2^63 .. 2^64 in Int rows from the plane's first step, for centred
+// residues 16 <= |c| < 2^60 (StartLongMachineReduction): the 32-bit
+// multipliers of the searches, 64-bit ones, and the edges of |c| on both
+// sides, each through every entry against the definition.
+TEST(MachineMerit, LongModuliAsTheFreshShortestVectors)
+{
+   std::mt19937_64 rng(64);
+   const ZZ two(2);
+   const ZZ moduli[] = {power(two, 63), power(two, 64) - 59, power(two, 64)};
+   const ZZ edges[] = {ZZ(15), ZZ(16), power(two, 60) - 1, power(two, 60)};
+   const long dimsCases[] = {2, 3, 4, 6, 8, 12, 32, 34};
+   for (const ZZ& m : moduli)
+      for (int trial = 0; trial < 16; trial++) {
+         ZZ a = trial < 8 ? edges[trial / 2] : RandomBits_ZZ(trial % 4 ? 32 : 64) % m;
+         if (trial % 2)
+            a = (m - a) % m;
+         MeritRule rule;
+         rule.dims = dimsCases[rng() % 8];
+         rule.exact = true;
+         NormTable norm;
+         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
+         rule.norm = &norm;
+         // the 32-bit multipliers always take the Int rows
+         const bool machine = CheckCandidate(m, a, rule, trial, rng);
+         if (trial >= 8 && trial % 4) {
+            EXPECT_TRUE(machine) << m << " " << a;
+         }
+         if (HasFailure())
+            return;
+      }
 }
