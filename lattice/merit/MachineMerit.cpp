@@ -23,12 +23,13 @@ inline Wide MachineSquareBound(SquareBounds* cache, double bound, const NormTabl
    return cache->machine[t];
 }
 
-// ValueOfSquare of a Settled square: below 2^53 the square is its own
-// double, as to_double gives it; above, through ZZ as the series goes.
+// ValueOfSquare of a Settled square: below 2^64 the word's conversion to
+// double is the library's (the nearest double, ties to even), so the value
+// is the same; above, through ZZ as the series goes.
 inline double MachineValue(Wide square, const NormTable& norm, long t)
 {
-   if (square < (Wide(1) << 53))
-      return std::sqrt((double) (Int) square) * norm.factor[t - 1];
+   if (square < (Wide(1) << 64))
+      return std::sqrt((double) (unsigned long) square) * norm.factor[t - 1];
    thread_local ZZ z;
    FromUWide(z, (UWide) square);
    return ValueOfSquare(z, norm, t);

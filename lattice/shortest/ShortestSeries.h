@@ -26,8 +26,8 @@ struct ShortestSeries {
    shortest::WideReduction wide;
    const Generator* general = nullptr;        // the lattice above order 1, left in place
    std::vector<std::vector<NTL::ZZ>> state;   // its c(j, i), j < t, built as t grows
-   NTL::Mat<NTL::ZZ> basis;   // the reduced basis of dimension t above order 1
-   shortest::HighBasis high;  // an LCG's from MachineDims + 1 on
+   NTL::Mat<NTL::ZZ> basis;                   // the reduced basis of dimension t above order 1
+   shortest::HighBasis high;                  // an LCG's from MachineDims + 1 on
    NTL::ZZ last;   // the shortest square of dimension t, from MachineDims on or above order 1
 };
 
