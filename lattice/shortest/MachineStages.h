@@ -108,16 +108,31 @@ inline bool ReduceEntry(Wide& x, Wide y, Int q, Wide limit)
    return true;
 }
 
-// Rows that joined and the row to join next below 2^HandOverBits, where Int
+// The Wide stages hand over to Int rows in the middle of a dimension, whose
+// remaining size reductions may lengthen an entry by many bits before its
+// row is reduced (a row's entries are bounded by its Gram-Schmidt parts,
+// and those of the rows above it by the longer rows below).  From 2^60, one
+// bit below EntryLimit, some 900 of 50000 MCGs modulo 2^128 (the lattice of
+// 2^126, in dimension 4) overflowed there and went to the general path,
+// which then took a sixth of the search; from below 2^50 none was seen to.
+const long NarrowBits = 50;
+
+inline bool NarrowEntry(Wide x)
+{
+   const Wide limit = Wide(1) << NarrowBits;
+   return x < limit && x > -limit;
+}
+
+// Rows that joined and the row to join next below 2^NarrowBits, where Int
 // rows take over; the rows yet to join are zero.
 inline bool FitsInt(const BasisOf<Wide>& B, const Wide* joined, long width)
 {
    for (long l = 0; l < width; l++)
-      if (!HandOverEntry(joined[l]))
+      if (!NarrowEntry(joined[l]))
          return false;
    for (long i = 0; i < width; i++)
       for (long l = 0; l < width; l++)
-         if (!HandOverEntry(B.b[i][l]))
+         if (!NarrowEntry(B.b[i][l]))
             return false;
    return true;
 }
