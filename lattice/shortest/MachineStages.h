@@ -114,7 +114,7 @@ inline bool ReduceEntry(Wide& x, Wide y, Int q, Wide limit)
 // and those of the rows above it by the longer rows below).  From 2^60, one
 // bit below EntryLimit, some 900 of 50000 MCGs modulo 2^128 (the lattice of
 // 2^126, in dimension 4) overflowed there and went to the general path,
-// which then took a sixth of the search; from below 2^50 none was seen to.
+// which then took a fifth of the search; from below 2^50 none was seen to.
 const long NarrowBits = 50;
 
 inline bool NarrowEntry(Wide x)
