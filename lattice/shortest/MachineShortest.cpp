@@ -216,8 +216,10 @@ Verdict StartLongMachineReduction(Wide& square, MachineReduction& r, Wide m, Wid
 bool LongMachineModulus(const ZZ& m)
 {
    const long bits = NumBits(m);
-   return sign(m) > 0 && (bits < LongModulusBits ||
-                          (bits == LongModulusBits && IsZero(trunc_ZZ(m, LongModulusBits - 1))));
+   // of 65 bits only 2^64, whose 64 low bits are zero; no temporary, as the
+   // machine merit asks for every candidate
+   return sign(m) > 0 &&
+          (bits < LongModulusBits || (bits == LongModulusBits && NumTwos(m) == bits - 1));
 }
 
 // The plane's shortest squared length is within the bound exactly when

@@ -222,4 +222,16 @@ TEST(MachineMerit, LongModuliAsTheFreshShortestVectors)
          if (HasFailure())
             return;
       }
+   // above 2^64 the Int rows decline, whatever the multiplier
+   const ZZ above[] = {power(two, 64) + 1, 3 * power(two, 63), power(two, 65)};
+   for (const ZZ& m : above) {
+      MeritRule rule;
+      rule.dims = 4;
+      rule.exact = true;
+      NormTable norm;
+      HuntNormTable(norm, m, NormKind::Standard, rule.dims);
+      rule.norm = &norm;
+      double merit;
+      EXPECT_FALSE(MachineMerit(merit, m, ZZ(2547483649), rule, 0, nullptr, nullptr)) << m;
+   }
 }
