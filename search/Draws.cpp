@@ -22,7 +22,7 @@ uint64_t Low64(const ZZ& x)
 
 }   // namespace
 
-ZZ DrawIndex(const ZZ& seed, const ZZ& j, const ZZ& count)
+ZZ DrawIndexZZ(const ZZ& seed, const ZZ& j, const ZZ& count)
 {
    const long bits = NumBits(count - 1);
    if (bits == 0)
@@ -45,5 +45,29 @@ ZZ DrawIndex(const ZZ& seed, const ZZ& j, const ZZ& count)
       trunc(x, x, bits);
       if (x < count)
          return x;
+   }
+}
+
+// The same steps in words, where count and j fit one: a single word of x a
+// try, cut to bits as trunc cuts it.
+ZZ DrawIndex(const ZZ& seed, const ZZ& j, const ZZ& count)
+{
+   if (NumBits(count) > 64 || NumBits(j) > 64 || sign(count) <= 0 || sign(j) < 0)
+      return DrawIndexZZ(seed, j, count);
+   const uint64_t c = conv<unsigned long>(count), draw = conv<unsigned long>(j);
+   const long bits = c == 1 ? 0 : 64 - __builtin_clzll(c - 1);
+   if (bits == 0)
+      return ZZ(0);
+   const uint64_t mask = bits == 64 ? ~(uint64_t) 0 : ((uint64_t) 1 << bits) - 1;
+   uint64_t key = Mix(Low64(seed) ^ 0x9e3779b97f4a7c15ULL);
+   if (draw != 0)
+      key = Mix(key ^ Mix(draw + 0x632be59bd9b4e019ULL));
+   for (uint64_t n = 0;; n++) {
+      const uint64_t x = Mix(key + 0x9e3779b97f4a7c15ULL * (n + 1)) & mask;
+      if (x < c) {
+         ZZ index;
+         conv(index, (unsigned long) x);
+         return index;
+      }
    }
 }

@@ -14,4 +14,8 @@ const long SeedBits = 64;
 // mixing below.  Not for cryptography.
 NTL::ZZ DrawIndex(const NTL::ZZ& seed, const NTL::ZZ& j, const NTL::ZZ& count);
 
+// The same in ZZ throughout; DrawIndex takes machine words where count and j
+// fit one, as a search's samples of up to 64-bit positions do.
+NTL::ZZ DrawIndexZZ(const NTL::ZZ& seed, const NTL::ZZ& j, const NTL::ZZ& count);
+
 #endif

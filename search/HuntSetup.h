@@ -40,10 +40,13 @@ struct HuntSetup {
 };
 
 // Whether multipliers may exceed the lattice's modulus, which is then smaller
-// than m (--mcg).
+// than m (--mcg), and the range's largest reaches it: the MCG's 32-bit
+// multipliers modulo 2^64, below 2^62, are their own residues, and their
+// scan reduces their planes together (PlaneLanes.h).
 inline bool ReducesMultipliers(const HuntSetup& setup)
 {
-   return setup.lattice < setup.m;
+   return setup.lattice < setup.m && sign(setup.count) > 0 &&
+          setup.start + (setup.count - 1) * setup.step >= setup.lattice;
 }
 
 // Rounds of the probabilistic prime test: a composite passes all of them

@@ -5,6 +5,7 @@
 #define GRID_LATTICE_ARITH_WORDARITHMETIC_H
 
 #include <NTL/ZZ.h>
+#include <NTL/ZZ_limbs.h>
 
 #include <cmath>
 #include <cstdint>
@@ -201,27 +202,31 @@ inline void CenteredNegativeMod(NTL::ZZ& c, const NTL::ZZ& x, const NTL::ZZ& m)
       c -= m;
 }
 
-// 0 <= z < 2^128.
+static_assert(sizeof(NTL::ZZ_limb_t) == 8, "ToUWide and FromUWide take the limbs as words");
+
+// 0 <= z < 2^128, from its limbs: the search converts a bound or a square
+// per candidate, where the library's shifts and truncations allocated.
 inline UWide ToUWide(const NTL::ZZ& z)
 {
-   if (NTL::NumBits(z) <= 64)   // the search's bounds: no temporaries
-      return NTL::conv<unsigned long>(z);
-   NTL::ZZ low, high;
-   NTL::trunc(low, z, 64);
-   NTL::RightShift(high, z, 64);
-   return ((UWide) NTL::to_ulong(high) << 64) | (UWide) NTL::to_ulong(low);
+   const NTL::ZZ_limb_t* limb = NTL::ZZ_limbs_get(z);
+   switch (z.size()) {
+   case 0:
+      return 0;
+   case 1:
+      return limb[0];
+   default:
+      return ((UWide) limb[1] << 64) | limb[0];
+   }
 }
 
 inline void FromUWide(NTL::ZZ& z, UWide x)
 {
-   unsigned long high = (unsigned long) (x >> 64);
-   NTL::conv(z, (unsigned long) x);
-   if (high) {
-      NTL::ZZ h;
-      NTL::conv(h, high);
-      NTL::LeftShift(h, h, 64);
-      z += h;
+   if (x == 0) {
+      NTL::clear(z);
+      return;
    }
+   const NTL::ZZ_limb_t limb[2] = {(NTL::ZZ_limb_t) x, (NTL::ZZ_limb_t)(x >> 64)};
+   NTL::ZZ_limbs_set(z, limb, limb[1] ? 2 : 1);
 }
 
 #endif

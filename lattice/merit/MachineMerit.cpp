@@ -23,25 +23,27 @@ inline Wide MachineSquareBound(SquareBounds* cache, double bound, const NormTabl
    return cache->machine[t];
 }
 
-// ValueOfSquare of a Settled square: below 2^53 the square is its own
-// double, as to_double gives it; above, through ZZ as the series goes.
+// ValueOfSquare of a Settled square: below 2^64 the word's conversion to
+// double is the library's (the nearest double, ties to even), so the value
+// is the same; above, through ZZ as the series goes.
 inline double MachineValue(Wide square, const NormTable& norm, long t)
 {
-   if (square < (Wide(1) << 53))
-      return std::sqrt((double) (Int) square) * norm.factor[t - 1];
+   if (square < (Wide(1) << 64))
+      return std::sqrt((double) (unsigned long) square) * norm.factor[t - 1];
    thread_local ZZ z;
    FromUWide(z, (UWide) square);
    return ValueOfSquare(z, norm, t);
 }
 
 // The moduli and rules of the machine path: the exact merit over successive
-// dimensions, normal factors, m below 2^MachineModulusBits.  Dimension
+// dimensions, normal factors, m below 2^MachineModulusBits, or up to 2^64
+// where the multiplier allows (StartLongMachineReduction).  Dimension
 // MachineDims is the series's last on the machine rows; above, its rows go
 // on in ZZ (HighBasis.h).
 bool MachineTakes(const ZZ& m, const MeritRule& rule)
 {
    if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 || rule.dims > MaxDims ||
-       sign(m) <= 0 || NumBits(m) > MachineModulusBits)
+       !LongMachineModulus(m))
       return false;
    for (long t = 2; t <= rule.dims; t++)
       if (!std::isnormal(rule.norm->factor[t - 1]))
@@ -53,14 +55,14 @@ bool MachineTakes(const ZZ& m, const MeritRule& rule)
 // (HighSquare), on the rows of the machine reduction of MachineDims carried
 // on in h; last, where not 0, is the exact square of t - 1.  Settled with
 // its square or Rejected; Unsettled where the series would fail.
-Verdict HighMachineSquare(Wide& square, HighBasis& h, const MachineReduction& r, Int m, Int a,
+Verdict HighMachineSquare(Wide& square, HighBasis& h, const MachineReduction& r, Wide m, Wide a,
                           long t, const ZZ* bound, Wide last, Wide ceiling)
 {
    thread_local ZZ zm, za, zsquare, zlast, zceiling;
    if (t == MachineDims + 1 && !HandOverReduction(h, r))
       return Verdict::Unsettled;
-   conv(zm, m);
-   conv(za, a);
+   FromUWide(zm, (UWide) m);
+   FromUWide(za, (UWide) a);
    if (last >= (Wide(1) << 62))   // squares above MachineDims are far below
       last = 0;
    conv(zlast, (long) last);
@@ -86,7 +88,7 @@ Verdict HighMachineSquare(Wide& square, HighBasis& h, const MachineReduction& r,
 // is below it (ValueCeiling): a survivor's high dimensions, whose values lie
 // above its merit, are then spared most of the proof of their shortest
 // vectors.
-bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bound,
+bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double bound,
                    SquareBounds* cache, double* values, const MachinePlane* plane)
 {
    const NormTable& norm = *rule.norm;
@@ -123,8 +125,10 @@ bool MachineSeries(double& merit, Int m, Int a, const MeritRule& rule, double bo
       Wide w = 0;
       Verdict o;
       if (t == 2)
-         o = plane ? LoadMachinePlane(w, r, *plane, m, a, wbound)
-                   : StartMachineReduction(w, r, m, a, wbound);
+         o = plane ? LoadMachinePlane(w, r, *plane, (Int) m, (Int) a, wbound)
+             : m < (Wide(1) << MachineModulusBits)
+                ? StartMachineReduction(w, r, (Int) m, (Int) a, wbound)
+                : StartLongMachineReduction(w, r, m, a, wbound);
       else {
          if (!r.fit)
             return false;
@@ -166,13 +170,14 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
 {
    if (!MachineTakes(m, rule) || sign(a) < 0 || a >= m)
       return false;
-   return MachineSeries(merit, to_long(m), to_long(a), rule, bound, cache, values, plane);
+   return MachineSeries(merit, (Wide) ToUWide(m), (Wide) ToUWide(a), rule, bound, cache, values,
+                        plane);
 }
 
 bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ* a, long n,
                         const MeritRule& rule, double bound, SquareBounds& cache)
 {
-   if (!MachineTakes(m, rule))
+   if (!MachineTakes(m, rule) || NumBits(m) > MachineModulusBits)
       return false;
    thread_local std::vector<Int> words;
    words.resize(n);
@@ -190,7 +195,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
 bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const long* a, long n,
                         const MeritRule& rule, double bound, SquareBounds& cache)
 {
-   if (!MachineTakes(m, rule))
+   if (!MachineTakes(m, rule) || NumBits(m) > MachineModulusBits)
       return false;
    const Int mm = to_long(m);
    for (long i = 0; i < n; i++)

@@ -15,13 +15,13 @@
 
 // What the successive exact merit of FigureOfMeritAbove (cache not null) or
 // FigureOfMerit (cache null, bound 0) gives, merit and values alike, for 0 <=
-// a < m < 2^MachineModulusBits and dims up to MaxDims (above
-// MachineDims on the machine rows carried on in ZZ).  False, with merit
-// and values perhaps written already, where the machine path does not settle
-// the candidate (a reduction that stops, a modulus or a rule it does not
-// take): the caller then takes the general path.  With plane not null,
-// dimension 2 comes from it (MachineMeritPlanes, under a bound at most this
-// one).
+// a < m < 2^MachineModulusBits, or m <= 2^64 where the multiplier allows
+// (StartLongMachineReduction), and dims up to MaxDims (above MachineDims on
+// the machine rows carried on in ZZ).  False, with merit and values perhaps
+// written already, where the machine path does not settle the candidate (a
+// reduction that stops, a modulus, multiplier or rule it does not take): the
+// caller then takes the general path.  With plane not null, dimension 2
+// comes from it (MachineMeritPlanes, under a bound at most this one).
 bool MachineMerit(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const MeritRule& rule,
                   double bound, SquareBounds* cache, double* values,
                   const shortest::MachinePlane* plane = nullptr);

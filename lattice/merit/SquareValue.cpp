@@ -1,5 +1,7 @@
 #include "lattice/merit/SquareValue.h"
 
+#include "lattice/arith/WordArithmetic.h"
+
 #include <cmath>
 
 using namespace NTL;
@@ -29,6 +31,45 @@ ZZ LargestWithin(double bound, const ZZ& estimate, const Value& value)
          hi = mid;
    }
    return lo;
+}
+
+// A word's nearest double, ties to even: one conversion below 2^64.
+inline double NearestDouble(UWide x)
+{
+   return x >> 64 ? (double) x : (double) (unsigned long) x;
+}
+
+// LargestWithin in machine words, where the answer and its successor lie
+// below 2^126.  The library's conversion of a ZZ to double gives the nearest
+// double, ties to even, as the conversion of a word does, so the value of
+// each K is the same, and the largest K of a monotone value is one
+// whichever way it is found.  False, with no answer, where the search would
+// leave 2^126.
+template <class Value>
+bool LargestWordWithin(ZZ& k, double bound, double estimate, const Value& value)
+{
+   const UWide limit = (UWide) 1 << 126;
+   if (!(estimate >= 0 && estimate < 0x1p125))
+      return false;
+   auto within = [&](UWide j) { return value(NearestDouble(j)) <= bound; };
+   const UWide e = (UWide) estimate;
+   UWide lo = e - e / 1000000000, hi = e + e / 1000000000 + 1;
+   while (!within(lo))
+      lo /= 2;
+   while (within(hi)) {
+      hi *= 2;
+      if (hi >= limit)
+         return false;
+   }
+   while (hi - lo > 1) {
+      const UWide mid = lo + (hi - lo) / 2;
+      if (within(mid))
+         lo = mid;
+      else
+         hi = mid;
+   }
+   FromUWide(k, lo);
+   return true;
 }
 
 }   // namespace
@@ -69,6 +110,13 @@ ZZ SquareBound(double bound, const NormTable& norm, long t)
 {
    const double factor = norm.factor[t - 1];
    double x = bound / factor;
+   // a search whose record rises with every candidate takes a new bound
+   // each time: the words spare the ZZ bisection
+   ZZ k;
+   if (std::isnormal(factor) && bound >= 0 &&
+       LargestWordWithin(k, bound, std::floor(x * x),
+                         [&](double s) { return std::sqrt(s) * factor; }))
+      return k;
    ZZ estimate;
    if (std::isnormal(factor) && std::isfinite(x * x))
       conv(estimate, std::floor(x * x));

@@ -22,9 +22,10 @@ enum class Offered {
    WithinBound   // the new best, at most the bound: the call is rejected
 };
 
-// The Lovasz condition of every reduction before an enumeration.  Near 1 the
+// The Lovasz condition of the reductions before an enumeration.  Near 1 the
 // basis comes out about as short as LLL makes it, which keeps K (below)
-// small and the enumeration tree narrow.
+// small and the enumeration tree narrow; the Int stages of low dimensions
+// take a weaker one (MachineStages.h).
 const double ReductionDelta = 0.99;
 
 // The relative error eps of the floating form (below) beyond which the

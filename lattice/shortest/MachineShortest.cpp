@@ -138,7 +138,7 @@ namespace {
 
 // Rows 0 .. 2 of dimension 3 from the reduced plane (u, v) of c = -a mod m
 // centred, r.fit when they fit the stages.
-void HandOverPlane(MachineReduction& r, Int m, Int c, const Int u[2], const Int v[2])
+void HandOverPlane(MachineReduction& r, Wide m, Int c, const Int u[2], const Int v[2])
 {
    for (long l = 0; l < 2; l++)
       if (!HandOverEntry(u[l]) || !HandOverEntry(v[l]))   // row 2 then too (PlaneRows)
@@ -152,12 +152,12 @@ void HandOverPlane(MachineReduction& r, Int m, Int c, const Int u[2], const Int 
    const Int sign = d > 0 ? 1 : -1;
    Int zu, zv;
    if (m <= IntPlaneModulus) {
-      zu = NearestQuotientEitherTie(-c * v[0] * sign, m);
-      zv = NearestQuotientEitherTie(c * u[0] * sign, m);
+      zu = NearestQuotientEitherTie(-c * v[0] * sign, (Int) m);
+      zv = NearestQuotientEitherTie(c * u[0] * sign, (Int) m);
    }
    else {
-      zu = NearestQuotientEitherTie(-(Wide) c * v[0] * sign, (Wide) m);
-      zv = NearestQuotientEitherTie((Wide) c * u[0] * sign, (Wide) m);
+      zu = NearestQuotientEitherTie(-(Wide) c * v[0] * sign, m);
+      zv = NearestQuotientEitherTie((Wide) c * u[0] * sign, m);
    }
    ClearBasis(r.B);
    PlaneRows(r.B, u, v, c, zu, zv);
@@ -179,6 +179,47 @@ Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, W
       return Verdict::Rejected;
    HandOverPlane(r, m, c, u, v);
    return Verdict::Settled;
+}
+
+// For 2^63 <= m <= 2^64, C = |c| with 16 <= C < 2^60, the first step of
+// Lagrange's reduction in spirit, (m, 0) less the multiple of (c, 1) nearest
+// in the first coordinate: m = q C + e, |e| <= C / 2, leaves u = (e, -q sgn
+// c), q <= m / C + 1 <= 2^60 + 1, which with v = (c, 1) spans the lattice.
+// Both have entries in Int and squared lengths below 2^122, and Lagrange's
+// steps from them meet no vector longer than the longer of the two (each
+// replaces v by the v - q u nearest to a multiple of u, no longer than v),
+// so the Wide plane serves.  Its rows then hand over as those of smaller
+// moduli: row 2 needs m only in the quotients of HandOverPlane, in Wide, and
+// c, |c| < 2^60, in arithmetic mod 2^64 whose results are small.
+Verdict StartLongMachineReduction(Wide& square, MachineReduction& r, Wide m, Wide a, Wide bound)
+{
+   r.fit = false;
+   Wide cw = a == 0 ? 0 : m - a;
+   if (cw > m / 2)
+      cw -= m;
+   const Wide C = cw < 0 ? -cw : cw;
+   if (C < 16 || C >= (Wide(1) << 60))
+      return Verdict::Unsettled;
+   const Int c = (Int) cw;
+   Int q = (Int) ((UWide) m / (UWide) C), e = (Int) (m - (Wide) q * C);
+   if (e > C - e) {
+      q++;
+      e -= (Int) C;
+   }
+   Int u[2] = {e, c < 0 ? q : -q}, v[2] = {c, 1};
+   if (Lagrange<Wide>(square, u, v, bound) == Verdict::Rejected)
+      return Verdict::Rejected;
+   HandOverPlane(r, m, c, u, v);
+   return Verdict::Settled;
+}
+
+bool LongMachineModulus(const ZZ& m)
+{
+   const long bits = NumBits(m);
+   // of 65 bits only 2^64, whose 64 low bits are zero; no temporary, as the
+   // machine merit asks for every candidate
+   return sign(m) > 0 &&
+          (bits < LongModulusBits || (bits == LongModulusBits && NumTwos(m) == bits - 1));
 }
 
 // The plane's shortest squared length is within the bound exactly when

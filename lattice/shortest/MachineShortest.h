@@ -24,6 +24,12 @@ const long MachineDims = 32;
 // the largest power of two here.
 const long MachineModulusBits = 63;
 
+// The Int rows take 2^63 <= m <= 2^64 too (m < 2^LongModulusBits, at most
+// 2^64), where the centred c = -a mod m is small enough that the first step
+// of the plane lands in them (StartLongMachineReduction): the LCG modulo 2^64
+// of a multiplier below 2^60.
+const long LongModulusBits = 65;
+
 // Machine basis entries of dimension t stay below EntryLimit(t) in absolute
 // value, so that every inner product of two rows is exact in Wide: up to 32
 // dimensions below 2^61, a product of two below 2^122 and a sum of 32 of
@@ -146,6 +152,14 @@ typedef ReductionOf<Int> MachineReduction;
 // Settled with its shortest squared length or Rejected; when its basis is
 // small enough for the stages (r.fit), rows 0 .. 2 of dimension 3 in place.
 Verdict StartMachineReduction(Wide& square, MachineReduction& r, Int m, Int a, Wide bound);
+
+// The same for 2^63 <= m <= 2^64 and 0 <= a < m, or Unsettled (r unfit)
+// where the centred c = -a mod m has |c| < 16 or |c| >= 2^60.
+Verdict StartLongMachineReduction(Wide& square, MachineReduction& r, Wide m, Wide a, Wide bound);
+
+// 1 <= m <= 2^64: the moduli of the machine rows, those from 2^63 on by
+// StartLongMachineReduction.
+bool LongMachineModulus(const NTL::ZZ& m);
 
 // Reduces on to dimension t (3 <= t <= MachineDims, above the last) and
 // enumerates there.  A reduction that stops (Rejected, or Unsettled before

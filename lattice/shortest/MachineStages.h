@@ -37,6 +37,26 @@ const long MaxSizePasses = 20;
 // from converging.
 const long SwapsPerDimension = 200;
 
+// The Lovasz condition of the Int stages up to LowDeltaDims dimensions.
+// The enumeration proves each dimension's shortest vector from whatever
+// basis it is given, so the condition trades the stages' swaps against the
+// enumeration's tree alone, and up to 8 dimensions the tree stays small on
+// a basis reduced with 0.3: the searches of 32-bit multipliers modulo 2^64
+// spent 70 % of their time in the swaps, and take a quarter less with it,
+// exponent searches at 2^31-1 a tenth.  From 10 dimensions on the tree grows
+// faster than the swaps shrink, and the dimensions above 8 reduce with
+// ReductionDelta, which also makes up for the weaker bases they are carried
+// from.  The Wide rows keep ReductionDelta: they hand over to Int rows
+// inside dimension 4 as soon as their entries fit.
+const long LowDeltaDims = 8;
+const double LowDelta = 0.3;
+
+template <class E>
+inline double StageDelta(long t)
+{
+   return std::is_same<E, Int>::value && t <= LowDeltaDims ? LowDelta : ReductionDelta;
+}
+
 // Wide rows stay below 2^125 (Dot in MachineShortest.h).
 const Wide WideEntryLimit = Wide(1) << 125;
 
@@ -88,16 +108,31 @@ inline bool ReduceEntry(Wide& x, Wide y, Int q, Wide limit)
    return true;
 }
 
-// Rows that joined and the row to join next below 2^HandOverBits, where Int
+// The Wide stages hand over to Int rows in the middle of a dimension, whose
+// remaining size reductions may lengthen an entry by many bits before its
+// row is reduced (a row's entries are bounded by its Gram-Schmidt parts,
+// and those of the rows above it by the longer rows below).  From 2^60, one
+// bit below EntryLimit, some 900 of 50000 MCGs modulo 2^128 (the lattice of
+// 2^126, in dimension 4) overflowed there and went to the general path,
+// which then took a fifth of the search; from below 2^50 none was seen to.
+const long NarrowBits = 50;
+
+inline bool NarrowEntry(Wide x)
+{
+   const Wide limit = Wide(1) << NarrowBits;
+   return x < limit && x > -limit;
+}
+
+// Rows that joined and the row to join next below 2^NarrowBits, where Int
 // rows take over; the rows yet to join are zero.
 inline bool FitsInt(const BasisOf<Wide>& B, const Wide* joined, long width)
 {
    for (long l = 0; l < width; l++)
-      if (!HandOverEntry(joined[l]))
+      if (!NarrowEntry(joined[l]))
          return false;
    for (long i = 0; i < width; i++)
       for (long l = 0; l < width; l++)
-         if (!HandOverEntry(B.b[i][l]))
+         if (!NarrowEntry(B.b[i][l]))
             return false;
    return true;
 }
@@ -112,7 +147,7 @@ inline bool AtMost(const Quad& norm, Wide bound)
    return norm <= QuadOf(bound);
 }
 
-// LLL with delta ReductionDelta, eta SizeEta, floating Gram-Schmidt from
+// LLL with delta StageDelta, eta SizeEta, floating Gram-Schmidt from
 // exact inner products, one dimension at a time.  Rows 0 .. 2 come in exact
 // and short; rows 0 .. k-1 of stage k span L_k x {0}, L_k the lattice of
 // dimension k.  The row that joins at stage k is the shift (0, w) of the row
@@ -207,6 +242,7 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
    BasisOf<E>& B = r.B;
    const long t = B.t;
    const E limit = EntryLimitOf<E>(t);
+   const double delta = StageDelta<E>(t);
    // The position in locals, kept in registers, and stored on every way out.
    long k = r.k, width = r.width, swaps = r.swaps;
    E* joined = r.joined;
@@ -273,7 +309,7 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
       if (AtMost(B.norm[k], bound))
          return Verdict::Rejected;
       double f = G.mu[k][k - 1];
-      if (G.r[k][k] < (ReductionDelta - f * f) * G.r[k - 1][k - 1]) {
+      if (G.r[k][k] < (delta - f * f) * G.r[k - 1][k - 1]) {
          if (++swaps > SwapsPerDimension * t)
             return Verdict::Unsettled;
          double joint = G.r[k][k] + f * f * G.r[k - 1][k - 1];

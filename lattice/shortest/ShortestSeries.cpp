@@ -51,16 +51,25 @@ ShortestVerdict AfreshSquare(ZZ& square, const ShortestSeries& s, const ZZ* boun
    return IsZero(square) ? ShortestVerdict::Failed : ShortestVerdict::Above;
 }
 
-// Dimension 2 by the plane of the machine rows, which stays for dimension 3.
+// Dimension 2 by the plane of the machine rows, which stays for dimension 3:
+// Int rows below 2^MachineModulusBits and up to 2^64 where the multiplier
+// allows (StartLongMachineReduction), else Wide rows.
 ShortestVerdict PlaneSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
 {
    typedef ShortestSeries::Path Path;
    UWide w = 0;
+   Wide plane = 0;
    Verdict o;
    if (s.bits <= MachineModulusBits) {
-      Wide plane = 0;
       o = StartMachineReduction(plane, s.reduction, to_long(s.m), to_long(s.a),
                                 ClipBound<Wide>(bound, WideMax));
+      w = (UWide) plane;
+      s.path = s.reduction.fit ? Path::Machine : Path::General;
+   }
+   else if (LongMachineModulus(s.m) &&
+            (o = StartLongMachineReduction(plane, s.reduction, (Wide) ToUWide(s.m),
+                                           (Wide) ToUWide(s.a), ClipBound<Wide>(bound, WideMax))) !=
+               Verdict::Unsettled) {
       w = (UWide) plane;
       s.path = s.reduction.fit ? Path::Machine : Path::General;
    }

@@ -51,6 +51,8 @@ Quad QuadBound(const ZZ* bound)
       return QuadOf(NoBound);
    if (NumBits(*bound) > 250)
       return Quad{0, (UWide) 1 << 122};
+   if (NumBits(*bound) <= 128)
+      return Quad{ToUWide(*bound), 0};
    ZZ low, high;
    trunc(low, *bound, 128);
    RightShift(high, *bound, 128);

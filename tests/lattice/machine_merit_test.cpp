@@ -199,3 +199,47 @@ TEST(MachineMerit, AboveMachineDimsAsTheFreshShortestVectors)
       }
    EXPECT_GE(machine, 18);
 }
+
+// Moduli 2^63 .. 2^64 in Int rows from the plane's first step, for centred
+// residues 16 <= |c| < 2^60 (StartLongMachineReduction): the 32-bit
+// multipliers of the searches, 64-bit ones, and the edges of |c| on both
+// sides, each through every entry against the definition.
+TEST(MachineMerit, LongModuliAsTheFreshShortestVectors)
+{
+   std::mt19937_64 rng(64);
+   const ZZ two(2);
+   const ZZ moduli[] = {power(two, 63), power(two, 64) - 59, power(two, 64)};
+   const ZZ edges[] = {ZZ(15), ZZ(16), power(two, 60) - 1, power(two, 60)};
+   const long dimsCases[] = {2, 3, 4, 6, 8, 12, 32, 34};
+   for (const ZZ& m : moduli)
+      for (int trial = 0; trial < 16; trial++) {
+         ZZ a = trial < 8 ? edges[trial / 2] : RandomBits_ZZ(trial % 4 ? 32 : 64) % m;
+         if (trial % 2)
+            a = (m - a) % m;
+         MeritRule rule;
+         rule.dims = dimsCases[rng() % 8];
+         rule.exact = true;
+         NormTable norm;
+         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
+         rule.norm = &norm;
+         // the 32-bit multipliers always take the Int rows
+         const bool machine = CheckCandidate(m, a, rule, trial, rng);
+         if (trial >= 8 && trial % 4) {
+            EXPECT_TRUE(machine) << m << " " << a;
+         }
+         if (HasFailure())
+            return;
+      }
+   // above 2^64 the Int rows decline, whatever the multiplier
+   const ZZ above[] = {power(two, 64) + 1, 3 * power(two, 63), power(two, 65)};
+   for (const ZZ& m : above) {
+      MeritRule rule;
+      rule.dims = 4;
+      rule.exact = true;
+      NormTable norm;
+      HuntNormTable(norm, m, NormKind::Standard, rule.dims);
+      rule.norm = &norm;
+      double merit;
+      EXPECT_FALSE(MachineMerit(merit, m, ZZ(2547483649), rule, 0, nullptr, nullptr)) << m;
+   }
+}

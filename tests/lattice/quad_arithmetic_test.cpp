@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 using namespace NTL;
 
@@ -104,5 +106,27 @@ TEST(QuadArithmetic, NearestQuotientAgreesWithZZ)
       // nearest: |x - got d| <= d / 2
       ZZ r = x - d * ZZOf(QuadOf(got));
       ASSERT_LE(2 * abs(r), d) << x << " / " << d;
+   }
+}
+
+// The words of a ZZ from its limbs and back, against the library's shifts:
+// 0 .. 2^128 - 1 at the limbs' edges and at random, into a ZZ that held a
+// longer or a negative value before.
+TEST(WordArithmetic, WordsFromLimbsAsFromShifts)
+{
+   std::mt19937_64 rng(128);
+   std::vector<ZZ> values = {ZZ(0),          ZZ(1),
+                             power2_ZZ(63),  power2_ZZ(64) - 1,
+                             power2_ZZ(64),  power2_ZZ(64) + 1,
+                             power2_ZZ(127), power2_ZZ(128) - 1};
+   for (int n = 0; n < 2000; n++)
+      values.push_back(RandomUpToBits(rng, rng() % 129));
+   ZZ back = -power2_ZZ(200);
+   for (const ZZ& z : values) {
+      const UWide u = ToUWide(z);
+      ASSERT_EQ(conv<ZZ>((unsigned long) (u >> 64)), z >> 64) << z;
+      ASSERT_EQ(conv<ZZ>((unsigned long) u), trunc_ZZ(z, 64)) << z;
+      FromUWide(back, u);
+      ASSERT_EQ(back, z);
    }
 }

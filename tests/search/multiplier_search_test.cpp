@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <random>
 
 using namespace NTL;
 
@@ -176,6 +177,33 @@ TEST(MultiplierSearch, DrawsAreUniformAndDifferBySeed)
    for (long j = 1; j <= 1000; j++)
       same += DrawIndex(ZZ(5), ZZ(j), wide) == DrawIndex(ZZ(6), ZZ(j), wide);
    EXPECT_EQ(same, 0);
+}
+
+// Draws in machine words are those in ZZ: counts of 1 to 64 bits (powers of
+// two, their neighbours, 2^64 - 1 and random ones), draw numbers from 0 to
+// 2^64 - 1, seeds of 64 bits.
+TEST(MultiplierSearch, DrawsInWordsAsInZZ)
+{
+   std::mt19937_64 rng(64);
+   const ZZ two(2);
+   std::vector<ZZ> counts = {ZZ(1),
+                             ZZ(2),
+                             ZZ(3),
+                             power(two, 32),
+                             power(two, 62),
+                             power(two, 63) - 1,
+                             power(two, 63),
+                             power(two, 63) + 1,
+                             power(two, 64) - 1};
+   for (int i = 0; i < 40; i++)
+      counts.push_back(RandomBits_ZZ(1 + i % 64) + 1);
+   for (const ZZ& count : counts)
+      for (int i = 0; i < 50; i++) {
+         const ZZ seed = conv<ZZ>((unsigned long) rng());
+         const ZZ j = i == 0 ? ZZ(0) : i == 1 ? power(two, 64) - 1 : RandomBits_ZZ(1 + rng() % 64);
+         ASSERT_EQ(DrawIndex(seed, j, count), DrawIndexZZ(seed, j, count))
+            << seed << " " << j << " " << count;
+      }
 }
 
 // What a report's reader finds at a position is what the search examined.

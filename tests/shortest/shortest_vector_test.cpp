@@ -303,6 +303,64 @@ TEST(ShortestSeries, PowersOfTwoAgreeWithTheGeneralPath)
    }
 }
 
+// Moduli 2^63 .. 2^64 go on in Int rows from the plane's first step where
+// the centred c = -a mod m has 16 <= |c| < 2^60 (StartLongMachineReduction),
+// in Wide rows elsewhere: the series against the general path, with and
+// without bounds, over multipliers of the kinds the searches draw and the
+// edges of |c| on both sides, to dimension 34 where the Int rows hand over
+// to ZZ.
+TEST(ShortestSeries, LongModuliInIntRowsAgreeWithTheGeneralPath)
+{
+   const char* moduli[] = {"9223372036854775808", "9223372036854775837", "18446744073709551557",
+                           "18446744073709551616"};
+   const ZZ edges[] = {
+      ZZ(15),        ZZ(16),           ZZ(17), power2_ZZ(32) - 1, power2_ZZ(60) - 1,
+      power2_ZZ(60), power2_ZZ(60) + 1};
+   std::mt19937_64 rng(65);
+   for (const char* text : moduli) {
+      const ZZ m = Z(text);
+      long intRows = 0;
+      for (int n = 0; n < 48; n++) {
+         // c = -a centred: |c| an edge, a multiplier of 32 or 60 bits, or any
+         ZZ a = n < 14       ? edges[n / 2]
+                : n % 3 == 0 ? RandomBits(rng, 32)
+                : n % 3 == 1 ? RandomBits(rng, 60)
+                             : RandomBelow(rng, m);
+         if (n % 2)
+            a = m - a;
+         ZZ c;
+         CenteredNegativeMod(c, a, m);
+         const bool small = abs(c) >= 16 && abs(c) < power2_ZZ(60);
+         const long dims = n % 8 == 5 ? 34 : 3 + rng() % 10;
+         const bool bounded = n % 4 >= 2;
+         ShortestSeries series;
+         StartShortestSeries(series, m, a);
+         for (long t = 2; t <= dims; t++) {
+            ZZ got, want, bound, exact;
+            const std::string what = Case(m, a, t);
+            ASSERT_EQ(shortest::GeneralShortest(exact, m, a, t, nullptr), ShortestVerdict::Above);
+            bound =
+               rng() % 3 ? exact - 1 - RandomBelow(rng, exact) : exact + RandomBelow(rng, exact);
+            const ShortestVerdict v = NextShortestSquare(got, series, bounded ? &bound : nullptr);
+            if (t == 2 && !bounded) {
+               EXPECT_EQ(series.path == ShortestSeries::Path::Machine, small) << what;
+               intRows += series.path == ShortestSeries::Path::Machine;
+            }
+            if (!bounded) {
+               ASSERT_EQ(v, ShortestVerdict::Above) << what;
+               ASSERT_EQ(got, exact) << what;
+               continue;
+            }
+            ASSERT_EQ(v, shortest::GeneralShortest(want, m, a, t, &bound)) << what << " " << bound;
+            if (v != ShortestVerdict::Above)
+               break;
+            ASSERT_EQ(got, want) << what;
+         }
+      }
+      EXPECT_GE(intRows, 10) << text;
+   }
+}
+
 TEST(ExactShortestSquare, AgreesWithExhaustiveSearch)
 {
    // every multiplier of every modulus up to 40, then random ones up to 400
