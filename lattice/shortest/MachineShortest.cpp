@@ -244,6 +244,12 @@ Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide b
          B.b[i][l] = B.b[l][i] = 0;
    B.t = t;
    StartStagesIfDue(r);
+   // The stages walk only the rows a swap reaches, so the rows reduced
+   // under LowDelta would stay as weak in every dimension above: where
+   // StageDelta rises, they are walked again from row 1, as after a greedy
+   // basis (LoadGreedyBasis), which brings the whole basis to ReductionDelta.
+   if (t == LowDeltaDims + 1 && r.k > 1)
+      r.k = 1;
    Verdict o = RunStages(r, bound);
    r.fit = o == Verdict::Settled;
    if (!r.fit)

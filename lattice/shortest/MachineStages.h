@@ -45,8 +45,9 @@ const long SwapsPerDimension = 200;
 // spent 70 % of their time in the swaps, and take a quarter less with it,
 // exponent searches at 2^31-1 a tenth.  From 10 dimensions on the tree grows
 // faster than the swaps shrink, and the dimensions above 8 reduce with
-// ReductionDelta, which also makes up for the weaker bases they are carried
-// from.  The Wide rows keep ReductionDelta: they hand over to Int rows
+// ReductionDelta, their first walking every row again
+// (ExtendMachineReduction): carried on as it was, the weaker basis of 8
+// made the trees of dimensions 9..32 five times as costly.  The Wide rows keep ReductionDelta: they hand over to Int rows
 // inside dimension 4 as soon as their entries fit.
 const long LowDeltaDims = 8;
 const double LowDelta = 0.3;
