@@ -30,6 +30,7 @@ struct EstimateSeries {
    bool pending = false;   // dimension 2 is in state, not yet in a reduction
    bool limbs = false;     // the reduction is in the limb replay
    bool broken = false;    // the resumed reduction gave up: fresh ones from here
+   bool stopped = false;   // the last dimension met its stop: the series ends there
    PlaneReplayState state;
    DualReduction reduction;
    LimbReduction replay;
@@ -50,7 +51,7 @@ inline void StartEstimateSeries(EstimateSeries& s, const NTL::ZZ& m, const NTL::
    s.a = &a;
    s.small = m <= PlaneReplayMaxModulus && sign(a) >= 0 && a < m;
    s.t = 1;
-   s.pending = s.limbs = s.broken = false;
+   s.pending = s.limbs = s.broken = s.stopped = false;
    s.general = nullptr;
 }
 
@@ -63,14 +64,16 @@ double NextGeneralEstimateSquare(EstimateSeries& s);
 
 // Dimension s.t + 1 (at most MaxDims): what ReducedShortestSquare gives for
 // the library's LLL of DualBasis(m, a, t), converted to double (infinite
-// beyond the range of a double).
-inline double NextEstimateSquare(EstimateSeries& s);
+// beyond the range of a double).  With stop >= 0 the reduction may end as
+// soon as that square is known to be at or below stop: s.stopped then says
+// so, the square returned is stop, and the series goes no further.
+inline double NextEstimateSquare(EstimateSeries& s, double stop = -1);
 
 // The same smallest squared row length of the last dimension done, exactly.
 void EstimateSquare(NTL::ZZ& square, EstimateSeries& s);
 
 // Inline: a search takes every dimension of every candidate through it.
-inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& s)
+inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& s, double stop)
 {
    if (s.general)
       return NextGeneralEstimateSquare(s);
@@ -95,8 +98,11 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
    }
    double square;
    if (s.limbs) {
-      if (ExtendLimbReduction(square, s.replay, s.reduction))
+      s.replay.stop = stop;
+      if (ExtendLimbReduction(square, s.replay, s.reduction)) {
+         s.stopped = s.replay.stopped;
          return square;
+      }
       s.limbs = false;   // reduction now holds dimension t - 1
    }
    if (!s.broken && ExtendDualReduction(square, s.reduction))

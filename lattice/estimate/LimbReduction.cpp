@@ -156,6 +156,14 @@ bool Extend(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& s, DualRe
       bool reduce;
       if (SwapTest(s, k, c.slowPaths)) {
          Swap(c, s, k);
+         // d_1 = |b_1|^2 changes only here and only falls, and the final
+         // b_1 is a row of the reduced basis: its shortest row is at or
+         // below d_1 from now on.  da_1 is within a relative 2^-52 of d_1.
+         if (k == 2 && s.da[1] * (1 + 0x1p-40) <= c.stop) {
+            c.stopped = true;
+            shortest = c.stop;
+            return true;
+         }
          reduce = false;
          k--;
       }
@@ -303,6 +311,8 @@ bool Setup(LimbReduction& s, const ZZ& m, const ZZ& a)
    s.a = a;
    s.exactPower = true;
    s.narrow = false;
+   s.stop = -1;
+   s.stopped = false;
    return true;
 }
 

@@ -45,7 +45,12 @@ struct LimbReduction {
    bool exactPower = true;   // a^(t-1) < m: the last row is the library's own
    bool slowPaths = false;   // tests: swaps in NTL's arithmetic, swap tests exact
    bool narrow = false;      // the narrow state of the width holds the reduction
-   NTL::ZZ m, a, power;      // power = a^(t-1) mod m
+   // The caller's stop: a dimension's loop ends as soon as |b_1|^2 is known
+   // to be at or below it (negative: never), and stopped says so; the
+   // reduction is then left unfinished and goes no further.
+   double stop = -1;
+   bool stopped = false;
+   NTL::ZZ m, a, power;   // power = a^(t-1) mod m
    NTL::ZZ scratch[8];
    LimbState<1, 1, 2> small;            // m < 2^31
    LimbState<2, 2, 4> middle;           // m < 2^63
@@ -73,7 +78,8 @@ bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
 // Adds the next row and returns what ExtendDualReduction would.  False when
 // the widths or a halfway coefficient rule the dimension out: general then
 // holds the previous dimension's state, and ExtendDualReduction(general)
-// goes on from there.
+// goes on from there.  True with s.stopped where the loop met s.stop: the
+// library's reduction ends with a shortest row at or below shortest <= s.stop.
 bool ExtendLimbReduction(double& shortest, LimbReduction& s, DualReduction& general);
 
 // The state so far in general's form, from which ExtendDualReduction goes on.

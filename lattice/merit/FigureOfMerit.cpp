@@ -42,7 +42,8 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
       // Exact values are enumerated only down to the squared length of the
       // bound: any vector found there settles the candidate.
       const ZZ* squareBound = CachedSquareBound(cache, rule.exact, bound, norm, t);
-      const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound);
+      const ShortestVerdict verdict = NextDimensionValue(
+         v, series, squareBound, EstimateStop(cache, rule.exact, bound, norm, t));
       if (verdict == ShortestVerdict::Failed)
          return false;
       if (verdict == ShortestVerdict::WithinBound) {

@@ -331,3 +331,46 @@ TEST(LimbReduction, SearchModuliMatchTheLibrary)
          }
       }
 }
+
+// A stop ends a dimension only where the library's reduction of it ends at
+// or below the stop; elsewhere the series gives every value as without one.
+// The stops are drawn around each dimension's own square, so that both
+// outcomes come often.
+TEST(LimbReduction, StopsOnlyAtOrBelowTheStop)
+{
+   struct Case {
+      const char* name;
+      long power;   // m = 2^power - minus, or below it at random
+      long minus;
+   };
+   const Case cases[] = {{"2^31-1", 31, 1},      {"2^32", 32, 0},       {"2^61-1", 61, 1},
+                         {"2^64", 64, 0},        {"2^127-1", 127, 1},   {"2^128", 128, 0},
+                         {"below 2^20", 20, -1}, {"below 2^90", 90, -1}};
+   std::mt19937_64 rng(2034);
+   auto series = std::make_unique<EstimateSeries>();
+   for (const Case& c : cases) {
+      long stopped = 0, went = 0;
+      for (int i = 0; i < 300; i++) {
+         const ZZ m = c.minus >= 0 ? power2_ZZ(c.power) - c.minus : RandomBits(rng, c.power) + 1;
+         const ZZ a = RandomBelow(rng, m);
+         StartEstimateSeries(*series, m, a);
+         for (long t = 2; t <= 8; t++) {
+            Mat<ZZ> B = DualBasis(m, a, t);
+            const double expected = ReducedShortestSquare(B);
+            // within a factor 2^(+-3) of it, or exactly it
+            const double stop = i % 7 == 0 ? expected : std::ldexp(expected, (int) (rng() % 7) - 3);
+            const double value = NextEstimateSquare(*series, stop);
+            if (series->stopped) {
+               ASSERT_LE(expected, stop) << c.name << " m=" << m << " a=" << a << " t=" << t;
+               ASSERT_EQ(value, stop);
+               stopped++;
+               break;
+            }
+            ASSERT_EQ(value, expected) << c.name << " m=" << m << " a=" << a << " t=" << t;
+            went++;
+         }
+      }
+      EXPECT_GT(stopped, 0) << c.name;
+      EXPECT_GT(went, 0) << c.name;
+   }
+}
