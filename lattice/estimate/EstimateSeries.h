@@ -31,6 +31,8 @@ struct EstimateSeries {
    bool limbs = false;     // the reduction is in the limb replay
    bool broken = false;    // the resumed reduction gave up: fresh ones from here
    bool stopped = false;   // the last dimension met its stop: the series ends there
+   bool loaded = false;    // dimension 2 is in state already, its square in loadedSquare
+   double loadedSquare = 0;
    PlaneReplayState state;
    DualReduction reduction;
    LimbReduction replay;
@@ -51,8 +53,18 @@ inline void StartEstimateSeries(EstimateSeries& s, const NTL::ZZ& m, const NTL::
    s.a = &a;
    s.small = m <= PlaneReplayMaxModulus && sign(a) >= 0 && a < m;
    s.t = 1;
-   s.pending = s.limbs = s.broken = s.stopped = false;
+   s.pending = s.limbs = s.broken = s.stopped = s.loaded = false;
    s.general = nullptr;
+}
+
+// Dimension 2 of a series just started, for 1 <= m <= PlaneReplayMaxModulus
+// and 0 <= a < m, from a replay done elsewhere: its square and state as
+// ReducedShortestSquare2 gives them.
+inline void LoadEstimatePlane(EstimateSeries& s, double square, const PlaneReplayState& state)
+{
+   s.loaded = s.small;
+   s.loadedSquare = square;
+   s.state = state;
 }
 
 // The same for any generator: one of order 1 by its lattice (m', a'), the
@@ -82,6 +94,8 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
    if (t == 2) {
       if (s.small) {
          s.pending = true;
+         if (s.loaded)
+            return s.loadedSquare;
          return ReducedShortestSquare2(NTL::conv<unsigned long>(m), NTL::conv<unsigned long>(a),
                                        &s.state);
       }

@@ -3,6 +3,7 @@
 #include "lattice/Generator.h"
 #include "lattice/estimate/EstimateSeries.h"
 #include "lattice/estimate/FreshReduction.h"
+#include "lattice/merit/EstimatePlanes.h"
 #include "lattice/merit/FigureOfMerit.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/Profile.h"
@@ -211,15 +212,32 @@ TEST(EstimateSeries, StopsAsTheFullMeritAbandons)
             i % 5 == 0 ? pick : pick * (0.9 + 0.2 * (double) (rng() % 1000) / 1000);
          SquareBounds cache;
          ASSERT_TRUE(FigureOfMeritAbove(merit, m, a, rule, bound, cache, got.data()));
+         // and from the plane replayed among others under a lower bound, as
+         // a search hands it over, where the modulus allows
+         std::vector<ReplayedPlane> planes;
+         const ZZ others[] = {RandomBelow(rng, m), a, RandomBelow(rng, m)};
+         const bool planned =
+            EstimateMeritPlanes(planes, m, others, 3, rule, bound * (i % 3) / 2, cache);
+         EXPECT_EQ(planned, m <= PlaneReplayMaxModulus) << c.name;
+         double fromPlane = merit;
+         std::vector<double> planeValues(rule.dims - 1);
+         if (planned)
+            ASSERT_TRUE(PlannedEstimateAbove(fromPlane, m, a, rule, bound, cache,
+                                             planeValues.data(), planes[1]));
          if (full <= bound) {
             EXPECT_LE(merit, bound) << c.name << " a=" << a;
+            EXPECT_LE(fromPlane, bound) << c.name << " a=" << a;
             abandoned++;
             continue;
          }
          kept++;
          EXPECT_EQ(merit, full) << c.name << " m=" << m << " a=" << a << " bound=" << bound;
-         for (size_t t = 0; t < values.size(); t++)
+         EXPECT_EQ(fromPlane, full) << c.name << " m=" << m << " a=" << a << " bound=" << bound;
+         for (size_t t = 0; t < values.size(); t++) {
             EXPECT_EQ(got[t], values[t]) << c.name << " a=" << a << " t=" << t + 2;
+            if (planned)
+               EXPECT_EQ(planeValues[t], values[t]) << c.name << " a=" << a << " t=" << t + 2;
+         }
       }
       EXPECT_GT(abandoned, 0) << c.name;
       EXPECT_GT(kept, 0) << c.name;
