@@ -13,6 +13,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/SpaceReplay.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>
@@ -104,6 +105,21 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
          StartDualReduction(s.reduction, m, a);
    }
    else if (s.pending) {
+      s.pending = false;
+      if (m <= SpaceReplayMaxModulus) {
+         double square;
+         SpaceReplayState space;
+         const SpaceOutcome o = ReplaySpace(square, space, NTL::conv<unsigned long>(m),
+                                            NTL::conv<unsigned long>(a), s.state, stop);
+         if (o == SpaceOutcome::Stopped) {
+            s.stopped = true;
+            return square;
+         }
+         if (o == SpaceOutcome::Done && StartLimbReduction3(s.replay, m, a, space)) {
+            s.limbs = true;
+            return square;
+         }
+      }
       s.limbs = StartLimbReduction2(s.replay, m, a, s.state);
       if (!s.limbs)
          StartDualReduction2(s.reduction, m, a, s.state.x1, s.state.y1, s.state.x2, s.state.y2,

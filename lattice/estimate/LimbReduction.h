@@ -21,6 +21,7 @@
 
 struct DualReduction;
 struct PlaneReplayState;
+struct SpaceReplayState;
 
 // The reduction at one width: rows of R limbs, Gram determinants d_0 .. d_t
 // of D, scaled coefficients lambda_kj of W (1-based, as DualReduction's), up
@@ -74,6 +75,11 @@ bool StartLimbReduction(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a);
 // Starts at dimension 2 from the machine-integer reduction's state.
 bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
                          const PlaneReplayState& state);
+
+// Starts at dimension 3 from the machine-word reduction's state, for 1 <= m
+// <= SpaceReplayMaxModulus.
+bool StartLimbReduction3(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
+                         const SpaceReplayState& state);
 
 // Adds the next row and returns what ExtendDualReduction would.  False when
 // the widths or a halfway coefficient rule the dimension out: general then

@@ -7,6 +7,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/SpaceReplay.h"
 #include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
@@ -373,4 +374,78 @@ TEST(LimbReduction, StopsOnlyAtOrBelowTheStop)
       EXPECT_GT(stopped, 0) << c.name;
       EXPECT_GT(went, 0) << c.name;
    }
+}
+
+// Dimension 3 in machine words from the plane: its square and rows the
+// library's fresh reduction's, the dimensions after it in the limbs from its
+// state, a stop only at or below the stop; small moduli meet the ties that
+// refuse.
+TEST(SpaceReplay, AsTheLibraryThenTheLimbsOn)
+{
+   struct Case {
+      const char* name;
+      unsigned long m;   // 0: random moduli below 2^bits
+      int bits;
+      int count;
+   };
+   const Case cases[] = {{"2^31-1", 2147483647, 0, 1500},
+                         {"2^31-2", 2147483646, 0, 300},
+                         {"below 2^31", 0, 31, 1500},
+                         {"below 2^16", 0, 16, 600},
+                         {"below 300", 0, 0, 1500},
+                         {"1", 1, 0, 1},
+                         {"2", 2, 0, 2},
+                         {"3", 3, 0, 3}};
+   std::mt19937_64 rng(2035);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   static thread_local DualReduction rows;
+   long done = 0, stopped = 0, refused = 0;
+   for (const Case& c : cases)
+      for (int i = 0; i < c.count; i++) {
+         unsigned long m = c.m;
+         if (!m)
+            m = 1 + rng() % (c.bits ? 1UL << c.bits : 300);
+         unsigned long a = rng() % m;
+         const unsigned long r = (unsigned long) std::sqrt((double) m);
+         if (i % 7 == 1)
+            a = m / 2;
+         if (i % 7 == 2)
+            a = m - 1;
+         if (i % 7 == 3)
+            a = (r + rng() % 3) % m;
+         if (c.m && c.m <= 3)
+            a = (unsigned long) i % m;
+         PlaneReplayState plane;
+         ReducedShortestSquare2(m, a, &plane);
+         const ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
+         Mat<ZZ> B = DualBasis(M, A, 3);
+         const double expected = ReducedShortestSquare(B);
+         const double stop = i % 3 == 0 ? -1 : std::ldexp(expected, (int) (rng() % 5) - 2);
+         double square = 0;
+         SpaceReplayState space;
+         const SpaceOutcome o = ReplaySpace(square, space, m, a, plane, stop);
+         if (o == SpaceOutcome::Refused) {
+            refused++;
+            continue;
+         }
+         if (o == SpaceOutcome::Stopped) {
+            ASSERT_LE(expected, stop) << c.name << " m=" << m << " a=" << a;
+            stopped++;
+            continue;
+         }
+         done++;
+         ASSERT_EQ(square, expected) << c.name << " m=" << m << " a=" << a;
+         ASSERT_TRUE(StartLimbReduction3(*s, M, A, space));
+         HandOverLimbReduction(rows, *s);
+         ExpectRows(rows, B, 3);
+         CheckDimensions(*s, *general, M, A, 4, i % 20 == 0 ? 12 : 8);
+         if (HasFailure()) {
+            ADD_FAILURE() << c.name << " m=" << m << " a=" << a;
+            return;
+         }
+      }
+   EXPECT_GT(done, 0);
+   EXPECT_GT(stopped, 0);
+   EXPECT_GT(refused, 0);
 }

@@ -221,9 +221,10 @@ TEST(EstimateSeries, StopsAsTheFullMeritAbandons)
          EXPECT_EQ(planned, m <= PlaneReplayMaxModulus) << c.name;
          double fromPlane = merit;
          std::vector<double> planeValues(rule.dims - 1);
-         if (planned)
+         if (planned) {
             ASSERT_TRUE(PlannedEstimateAbove(fromPlane, m, a, rule, bound, cache,
                                              planeValues.data(), planes[1]));
+         }
          if (full <= bound) {
             EXPECT_LE(merit, bound) << c.name << " a=" << a;
             EXPECT_LE(fromPlane, bound) << c.name << " a=" << a;
@@ -235,8 +236,9 @@ TEST(EstimateSeries, StopsAsTheFullMeritAbandons)
          EXPECT_EQ(fromPlane, full) << c.name << " m=" << m << " a=" << a << " bound=" << bound;
          for (size_t t = 0; t < values.size(); t++) {
             EXPECT_EQ(got[t], values[t]) << c.name << " a=" << a << " t=" << t + 2;
-            if (planned)
+            if (planned) {
                EXPECT_EQ(planeValues[t], values[t]) << c.name << " a=" << a << " t=" << t + 2;
+            }
          }
       }
       EXPECT_GT(abandoned, 0) << c.name;
