@@ -17,13 +17,10 @@
 // rows are kept modulo 2^64: they change only by b_k -= r b_l and by swaps,
 // and are read only at the end, when the basis is reduced and every row is
 // within m sqrt(6/4) < 2^32 (LimbBounds.cpp), so they are then exact.  The
-// coefficients are Wides, their values checked where the bounds are not
-// proved: a quotient whose double is not below 2^50 refuses, and so does a
-// swap at k = 2 whose row-3 coefficients are not below 2^62 (then every
-// product in it is below 2^124).  Size-reduced coefficients are within d_j /
-// 2 < 2^61: the swap tests compare values below 2^127, unsigned, and the
-// swap at k = 3 divides a numerator below 2^125 by d_2 to a quotient below
-// d_2.
+// coefficients are Wides: a quotient whose double is not below 2^50
+// refuses, and a swap takes its values from the rows (Swap).  Size-reduced
+// coefficients are within d_j / 2 < 2^61, and the swap tests compare values
+// below 2^127, unsigned.
 
 namespace {
 
@@ -48,7 +45,8 @@ inline bool RoundQuotient(Int& r, Wide& lambda, Int d, bool tiesOk)
    const double x = RoughDouble(lambda) / (double) d;
    if (!(std::fabs(x) < 0x1p50))
       return false;
-   r = (Int) std::floor(x);
+   r = (Int) x;   // the floor, or one above it
+   r -= (double) r > x;
    Wide rem = lambda - (Wide) r * d;
    while (rem < 0) {
       r--;
@@ -69,25 +67,6 @@ inline bool RoundQuotient(Int& r, Wide& lambda, Int d, bool tiesOk)
    return true;
 }
 
-// n / d, exactly divisible, d > 0: one word division where the quotient fits.
-inline Wide ExactQuotient(Wide n, Int d)
-{
-   const bool negative = n < 0;
-   const UWide u = negative ? -(UWide) n : (UWide) n;
-   if ((uint64_t) (u >> 64) < (uint64_t) d) {
-#if defined(__x86_64__) && defined(__GNUC__)
-      uint64_t q, r;
-      __asm__("divq %4"
-              : "=a"(q), "=d"(r)
-              : "a"((uint64_t) u), "d"((uint64_t) (u >> 64)), "rm"((uint64_t) d));
-#else
-      const uint64_t q = (uint64_t) (u / (UWide) d);
-#endif
-      return negative ? -(Wide) q : (Wide) q;
-   }
-   return n / d;
-}
-
 // Row k size-reduced against row l.
 inline bool Reduce(Space& s, long k, long l, bool tiesOk)
 {
@@ -103,33 +82,48 @@ inline bool Reduce(Space& s, long k, long l, bool tiesOk)
    return true;
 }
 
-// 3 d_(k-1)^2 > 4 (d_k d_(k-2) + lambda_k,k-1^2), lambda size-reduced.
+// <x, y> of two rows whose entries fit an Int, and |x|^2.
+inline Wide Dot(const uint64_t* x, const uint64_t* y)
+{
+   return (Wide) (Int) x[0] * (Int) y[0] + (Wide) (Int) x[1] * (Int) y[1] +
+          (Wide) (Int) x[2] * (Int) y[2];
+}
+
+// 3 d_(k-1)^2 > 4 (d_k d_(k-2) + lambda_k,k-1^2), lambda size-reduced.  At
+// k = 2, where d_0 = 1 and d_1 |b_2|^2 = d_2 + lambda_21^2, it is 3 d_1 > 4
+// |b_2|^2, on the rows.
 inline bool SwapTest(const Space& s, long k)
 {
+   if (k == 2)
+      return 3 * (Wide) s.d[1] > 4 * Dot(s.b[2], s.b[2]);
    const UWide mu = (UWide) (s.lambda[k][k - 1] < 0 ? -s.lambda[k][k - 1] : s.lambda[k][k - 1]);
    const UWide left = 3 * ((UWide) s.d[k - 1] * (UWide) s.d[k - 1]);
    const UWide right = 4 * ((UWide) s.d[k] * (UWide) s.d[k - 2] + mu * mu);
    return left > right;
 }
 
-inline bool Swap(Space& s, long k)
+// The library's swap at k, its values from the rows, which are then
+// outside any size reduction and exact: at k = 2 the new d_1 is |b_1|^2,
+// lambda_31 = <b_3, b_1> and lambda_32 = d_1 <b_3, b_2> - lambda_31
+// lambda_21, the Gram-Schmidt recurrence, whose products may pass 2^127 but
+// whose value, within 2^94, comes out exact modulo 2^128; at k = 3 the new
+// d_2 is d_1 |b_2|^2 - lambda_21^2, the Gram determinant of b_1 and b_2
+// (below 2^125 and 2^122).  lambda_k,k-1 stays as it is.
+inline void Swap(Space& s, long k)
 {
    for (long i = 0; i < 3; i++)
       std::swap(s.b[k - 1][i], s.b[k][i]);
-   for (long j = 1; j <= k - 2; j++)
-      std::swap(s.lambda[k - 1][j], s.lambda[k][j]);
-   const Wide mu = s.lambda[k][k - 1];
-   if (k == 2) {   // row 3's coefficients against rows 1 and 2
-      const Wide l1 = s.lambda[3][1], l2 = s.lambda[3][2];
-      const Wide limit = (Wide) 1 << 62;
-      if (!(l1 < limit && -l1 < limit && l2 < limit && -l2 < limit))
-         return false;
-      s.lambda[3][1] = ExactQuotient(mu * l1 + l2, s.d[1]);
-      s.lambda[3][2] = ExactQuotient(s.d[2] * l1 - mu * l2, s.d[1]);
+   if (k == 2) {
+      s.d[1] = (Int) Dot(s.b[1], s.b[1]);
+      s.lambda[3][1] = Dot(s.b[3], s.b[1]);
+      s.lambda[3][2] = (Wide) ((UWide) s.d[1] * (UWide) Dot(s.b[3], s.b[2]) -
+                               (UWide) s.lambda[3][1] * (UWide) s.lambda[2][1]);
    }
-   const UWide mu2 = (UWide) (mu * mu);
-   s.d[k - 1] = (Int) ExactQuotient((Wide) ((UWide) s.d[k] * (UWide) s.d[k - 2] + mu2), s.d[k - 1]);
-   return true;
+   else {
+      std::swap(s.lambda[2][1], s.lambda[3][1]);
+      const Wide l = s.lambda[2][1];
+      s.d[2] = (Int) ((UWide) s.d[1] * (UWide) Dot(s.b[2], s.b[2]) - (UWide) (l * l));
+   }
 }
 
 }   // namespace
@@ -169,8 +163,7 @@ SpaceOutcome ReplaySpace(double& square, SpaceReplayState& state, unsigned long 
    for (;;) {
       bool reduce;
       if (SwapTest(s, k)) {
-         if (!Swap(s, k))
-            return SpaceOutcome::Refused;
+         Swap(s, k);
          // d_1 = |b_1|^2 only falls, and the final b_1 is a row of the
          // result (LimbReduction.cpp).
          if (k == 2 && s.d[1] <= stopSquare) {

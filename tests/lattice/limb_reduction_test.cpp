@@ -388,9 +388,9 @@ TEST(SpaceReplay, AsTheLibraryThenTheLimbsOn)
       int bits;
       int count;
    };
-   const Case cases[] = {{"2^31-1", 2147483647, 0, 1500},
+   const Case cases[] = {{"2^31-1", 2147483647, 0, 10000},
                          {"2^31-2", 2147483646, 0, 300},
-                         {"below 2^31", 0, 31, 1500},
+                         {"below 2^31", 0, 31, 10000},
                          {"below 2^16", 0, 16, 600},
                          {"below 300", 0, 0, 1500},
                          {"1", 1, 0, 1},
