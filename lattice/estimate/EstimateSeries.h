@@ -28,6 +28,7 @@ struct EstimateSeries {
    const NTL::ZZ* a = nullptr;
    long t = 1;             // the last dimension done
    bool small = false;     // 1 <= m <= PlaneReplayMaxModulus and 0 <= a < m
+   bool middle = false;    // PlaneReplayMaxModulus < m <= WidePlaneReplayMaxModulus, 0 <= a < m
    bool pending = false;   // dimension 2 is in state, not yet in a reduction
    bool limbs = false;     // the reduction is in the limb replay
    bool broken = false;    // the resumed reduction gave up: fresh ones from here
@@ -35,6 +36,7 @@ struct EstimateSeries {
    bool loaded = false;    // dimension 2 is in state already, its square in loadedSquare
    double loadedSquare = 0;
    PlaneReplayState state;
+   WidePlaneReplayState wideState;   // the same for middle
    DualReduction reduction;
    LimbReduction replay;
    NTL::Mat<NTL::ZZ> fresh;   // the last fresh reduction, once broken or for a general lattice
@@ -53,6 +55,7 @@ inline void StartEstimateSeries(EstimateSeries& s, const NTL::ZZ& m, const NTL::
    s.m = &m;
    s.a = &a;
    s.small = m <= PlaneReplayMaxModulus && sign(a) >= 0 && a < m;
+   s.middle = !s.small && m <= WidePlaneReplayMaxModulus && sign(a) >= 0 && a < m;
    s.t = 1;
    s.pending = s.limbs = s.broken = s.stopped = s.loaded = false;
    s.general = nullptr;
@@ -71,6 +74,10 @@ inline void LoadEstimatePlane(EstimateSeries& s, double square, const PlaneRepla
 // The same for any generator: one of order 1 by its lattice (m', a'), the
 // multiplier as DualBasis takes it; above, by its own dual basis.
 void StartEstimateSeries(EstimateSeries& s, const Generator& g);
+
+// StartDualReduction2 from the wide plane replay's state.
+void StartDualReduction2(DualReduction& r, const NTL::ZZ& m, const NTL::ZZ& a,
+                         const WidePlaneReplayState& state);
 
 // The general lattice's next dimension.
 double NextGeneralEstimateSquare(EstimateSeries& s);
@@ -100,9 +107,20 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
          return ReducedShortestSquare2(NTL::conv<unsigned long>(m), NTL::conv<unsigned long>(a),
                                        &s.state);
       }
+      if (s.middle) {
+         s.pending = true;
+         return ReducedShortestSquare2Wide(NTL::conv<unsigned long>(m), NTL::conv<unsigned long>(a),
+                                           s.wideState);
+      }
       s.limbs = StartLimbReduction(s.replay, m, a);
       if (!s.limbs)
          StartDualReduction(s.reduction, m, a);
+   }
+   else if (s.pending && s.middle) {
+      s.pending = false;
+      s.limbs = StartLimbReduction2(s.replay, m, a, s.wideState);
+      if (!s.limbs)
+         StartDualReduction2(s.reduction, m, a, s.wideState);
    }
    else if (s.pending) {
       s.pending = false;

@@ -363,6 +363,31 @@ bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const Plane
    return true;
 }
 
+bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const WidePlaneReplayState& x)
+{
+   if (!Setup(s, m, a) || s.width != 2)
+      return false;
+   s.power = a;
+   LimbState<2, 2, 4>& r = s.middle;
+   Start(r, s);
+   r.t = 2;
+   SetWord(r.b[1][0], x.x1);
+   SetWord(r.b[1][1], x.y1);
+   SetWord(r.b[2][0], x.x2);
+   SetWord(r.b[2][1], x.y2);
+   r.d[2] = r.d[1];
+   r.da[2] = r.da[1];
+   // d_1 < 2^126 and |lambda| <= d_1 / 2 in two's complement
+   r.d[1].w[0] = (Limb) (UWide) x.d1;
+   r.d[1].w[1] = (Limb) ((UWide) x.d1 >> 64);
+   r.da[1] = Approximate(r.d[1]);
+   Limbs<4>& l = r.lambda[2][1];
+   l.w[0] = (Limb) (UWide) x.lambda;
+   l.w[1] = (Limb) ((UWide) x.lambda >> 64);
+   l.w[2] = l.w[3] = x.lambda < 0 ? ~(Limb) 0 : 0;
+   return true;
+}
+
 bool StartLimbReduction3(LimbReduction& s, const ZZ& m, const ZZ& a, const SpaceReplayState& x)
 {
    if (!Setup(s, m, a) || s.width != 1)

@@ -21,6 +21,7 @@
 
 struct DualReduction;
 struct PlaneReplayState;
+struct WidePlaneReplayState;
 struct SpaceReplayState;
 
 // The reduction at one width: rows of R limbs, Gram determinants d_0 .. d_t
@@ -75,6 +76,11 @@ bool StartLimbReduction(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a);
 // Starts at dimension 2 from the machine-integer reduction's state.
 bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
                          const PlaneReplayState& state);
+
+// The same from the wide plane replay's state, PlaneReplayMaxModulus < m <=
+// WidePlaneReplayMaxModulus.
+bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
+                         const WidePlaneReplayState& state);
 
 // Starts at dimension 3 from the machine-word reduction's state, for 1 <= m
 // <= SpaceReplayMaxModulus.

@@ -449,3 +449,54 @@ TEST(SpaceReplay, AsTheLibraryThenTheLimbsOn)
    EXPECT_GT(stopped, 0);
    EXPECT_GT(refused, 0);
 }
+
+// The plane of a modulus of 32 to 63 bits on rows in words: its square the
+// library's, and the limbs going on from its state as from their own plane.
+TEST(ReducedShortestSquare2Wide, AsTheLibraryThenTheLimbsOn)
+{
+   struct Case {
+      const char* name;
+      unsigned long m;   // 0: random moduli of 32 to 63 bits
+      int count;
+   };
+   const Case cases[] = {{"2^31+1", (1UL << 31) + 1, 200},  {"2^32", 1UL << 32, 200},
+                         {"2^61-1", (1UL << 61) - 1, 1500}, {"2^62", 1UL << 62, 300},
+                         {"2^63-1", (1UL << 63) - 1, 600},  {"32 to 63 bits", 0, 1500}};
+   std::mt19937_64 rng(2036);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   static thread_local DualReduction rows;
+   for (const Case& c : cases)
+      for (int i = 0; i < c.count; i++) {
+         unsigned long m = c.m;
+         if (!m) {
+            const int bits = 32 + (int) (rng() % 32);
+            m = (rng() >> (64 - bits)) | 1UL << (bits - 1);
+            if (m <= PlaneReplayMaxModulus)
+               m = PlaneReplayMaxModulus + 1;
+         }
+         unsigned long a = rng() % m;
+         const unsigned long r = (unsigned long) std::sqrt((double) m);
+         if (i % 7 == 1)
+            a = m / 2;
+         if (i % 7 == 2)
+            a = m - 1;
+         if (i % 7 == 3)
+            a = (r + rng() % 3) % m;
+         if (i % 7 == 4)
+            a = rng() % 1000;
+         WidePlaneReplayState plane;
+         const double square = ReducedShortestSquare2Wide(m, a, plane);
+         const ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
+         Mat<ZZ> B = DualBasis(M, A, 2);
+         ASSERT_EQ(square, ReducedShortestSquare(B)) << c.name << " m=" << m << " a=" << a;
+         ASSERT_TRUE(StartLimbReduction2(*s, M, A, plane));
+         HandOverLimbReduction(rows, *s);
+         ExpectRows(rows, B, 2);
+         CheckDimensions(*s, *general, M, A, 3, i % 20 == 0 ? 12 : 8);
+         if (HasFailure()) {
+            ADD_FAILURE() << c.name << " m=" << m << " a=" << a;
+            return;
+         }
+      }
+}
