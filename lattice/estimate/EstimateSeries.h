@@ -13,7 +13,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
-#include "lattice/estimate/SpaceReplay.h"
+#include "lattice/estimate/WordReplay.h"
 
 #include <NTL/ZZ.h>
 #include <NTL/mat_ZZ.h>
@@ -31,12 +31,15 @@ struct EstimateSeries {
    bool middle = false;    // PlaneReplayMaxModulus < m <= WidePlaneReplayMaxModulus, 0 <= a < m
    bool pending = false;   // dimension 2 is in state, not yet in a reduction
    bool limbs = false;     // the reduction is in the limb replay
+   bool words = false;     // the reduction is in the word replay, in word[current]
    bool broken = false;    // the resumed reduction gave up: fresh ones from here
    bool stopped = false;   // the last dimension met its stop: the series ends there
    bool loaded = false;    // dimension 2 is in state already, its square in loadedSquare
    double loadedSquare = 0;
    PlaneReplayState state;
    WidePlaneReplayState wideState;   // the same for middle
+   WordReplayState word[2];
+   int current = 0;
    DualReduction reduction;
    LimbReduction replay;
    NTL::Mat<NTL::ZZ> fresh;   // the last fresh reduction, once broken or for a general lattice
@@ -57,7 +60,7 @@ inline void StartEstimateSeries(EstimateSeries& s, const NTL::ZZ& m, const NTL::
    s.small = m <= PlaneReplayMaxModulus && sign(a) >= 0 && a < m;
    s.middle = !s.small && m <= WidePlaneReplayMaxModulus && sign(a) >= 0 && a < m;
    s.t = 1;
-   s.pending = s.limbs = s.broken = s.stopped = s.loaded = false;
+   s.pending = s.limbs = s.words = s.broken = s.stopped = s.loaded = false;
    s.general = nullptr;
 }
 
@@ -78,6 +81,10 @@ void StartEstimateSeries(EstimateSeries& s, const Generator& g);
 // StartDualReduction2 from the wide plane replay's state.
 void StartDualReduction2(DualReduction& r, const NTL::ZZ& m, const NTL::ZZ& a,
                          const WidePlaneReplayState& state);
+
+// The word replay's state in reduction, from which ExtendDualReduction goes
+// on.
+void HandOverWords(EstimateSeries& s);
 
 // The general lattice's next dimension.
 double NextGeneralEstimateSquare(EstimateSeries& s);
@@ -122,22 +129,14 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
       if (!s.limbs)
          StartDualReduction2(s.reduction, m, a, s.wideState);
    }
+   else if (s.pending && m <= WordReplayMaxModulus) {
+      s.pending = false;
+      s.words = true;
+      s.current = 0;
+      StartWordReplay(s.word[0], NTL::conv<unsigned long>(m), NTL::conv<unsigned long>(a), s.state);
+   }
    else if (s.pending) {
       s.pending = false;
-      if (m <= SpaceReplayMaxModulus) {
-         double square;
-         SpaceReplayState space;
-         const SpaceOutcome o = ReplaySpace(square, space, NTL::conv<unsigned long>(m),
-                                            NTL::conv<unsigned long>(a), s.state, stop);
-         if (o == SpaceOutcome::Stopped) {
-            s.stopped = true;
-            return square;
-         }
-         if (o == SpaceOutcome::Done && StartLimbReduction3(s.replay, m, a, space)) {
-            s.limbs = true;
-            return square;
-         }
-      }
       s.limbs = StartLimbReduction2(s.replay, m, a, s.state);
       if (!s.limbs)
          StartDualReduction2(s.reduction, m, a, s.state.x1, s.state.y1, s.state.x2, s.state.y2,
@@ -145,6 +144,23 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
       s.pending = false;
    }
    double square;
+   if (s.words) {
+      const WordOutcome o =
+         ExtendWordReplay(square, s.word[1 - s.current], s.word[s.current],
+                          NTL::conv<unsigned long>(m), NTL::conv<unsigned long>(a), stop);
+      if (o == WordOutcome::Done) {
+         s.current = 1 - s.current;
+         return square;
+      }
+      if (o == WordOutcome::Stopped) {
+         s.stopped = true;
+         return square;
+      }
+      s.words = false;   // the limbs go on from the dimension before
+      s.limbs = StartLimbReduction(s.replay, m, a, s.word[s.current]);
+      if (!s.limbs)   // never expected: m is within the first width
+         HandOverWords(s);
+   }
    if (s.limbs) {
       s.replay.stop = stop;
       if (ExtendLimbReduction(square, s.replay, s.reduction)) {

@@ -4,7 +4,7 @@
 #include "lattice/estimate/LimbBounds.h"
 #include "lattice/estimate/LimbSteps.h"
 #include "lattice/estimate/PlaneReplay.h"
-#include "lattice/estimate/SpaceReplay.h"
+#include "lattice/estimate/WordReplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -388,28 +388,25 @@ bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const WideP
    return true;
 }
 
-bool StartLimbReduction3(LimbReduction& s, const ZZ& m, const ZZ& a, const SpaceReplayState& x)
+bool StartLimbReduction(LimbReduction& s, const ZZ& m, const ZZ& a, const WordReplayState& x)
 {
    if (!Setup(s, m, a) || s.width != 1)
       return false;
-   // the third row's first column, -(a^2 mod m), and whether a^2 < m
-   sqr(s.power, a);
-   s.exactPower = s.power < m;
-   rem(s.power, s.power, m);
+   conv(s.power, (unsigned long) x.power);
+   s.exactPower = x.exact;
    LimbState<1, 1, 2>& r = s.small;
    Start(r, s);
-   r.t = 3;
-   r.d[3] = r.d[1];   // m^2
-   r.da[3] = r.da[1];
-   for (long i = 1; i <= 2; i++) {
+   r.t = x.t;
+   for (long i = 0; i <= x.t; i++) {
       SetWord(r.d[i], x.d[i]);
       r.da[i] = Approximate(r.d[i]);
    }
-   for (long i = 1; i <= 3; i++) {
-      for (long j = 0; j < 3; j++)
-         SetWord(r.b[i][j], x.b[i][j]);
+   // a finished reduction: rows within 2^32, coefficients within d_j / 2
+   for (long i = 1; i <= x.t; i++) {
+      for (long j = 0; j < x.t; j++)
+         SetWord(r.b[i][j], (long) x.b[i][j]);
       for (long j = 1; j < i; j++)
-         SetWord(r.lambda[i][j], x.lambda[i][j]);
+         SetWord(r.lambda[i][j], (long) x.lambda[i][j]);
    }
    return true;
 }

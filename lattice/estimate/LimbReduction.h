@@ -22,7 +22,7 @@
 struct DualReduction;
 struct PlaneReplayState;
 struct WidePlaneReplayState;
-struct SpaceReplayState;
+struct WordReplayState;
 
 // The reduction at one width: rows of R limbs, Gram determinants d_0 .. d_t
 // of D, scaled coefficients lambda_kj of W (1-based, as DualReduction's), up
@@ -82,10 +82,10 @@ bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
 bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
                          const WidePlaneReplayState& state);
 
-// Starts at dimension 3 from the machine-word reduction's state, for 1 <= m
-// <= SpaceReplayMaxModulus.
-bool StartLimbReduction3(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
-                         const SpaceReplayState& state);
+// The same from the word replay's state of any dimension, for 1 <= m <=
+// WordReplayMaxModulus.
+bool StartLimbReduction(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
+                        const WordReplayState& state);
 
 // Adds the next row and returns what ExtendDualReduction would.  False when
 // the widths or a halfway coefficient rule the dimension out: general then

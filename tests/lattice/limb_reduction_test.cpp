@@ -7,7 +7,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
-#include "lattice/estimate/SpaceReplay.h"
+#include "lattice/estimate/WordReplay.h"
 #include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
@@ -376,11 +376,11 @@ TEST(LimbReduction, StopsOnlyAtOrBelowTheStop)
    }
 }
 
-// Dimension 3 in machine words from the plane: its square and rows the
-// library's fresh reduction's, the dimensions after it in the limbs from its
-// state, a stop only at or below the stop; small moduli meet the ties that
-// refuse.
-TEST(SpaceReplay, AsTheLibraryThenTheLimbsOn)
+// The dimensions from 3 on in machine words from the plane: each square and
+// all rows the library's fresh reduction's, a stop only at or below the
+// stop, and where the words refuse (ties of the reduced power, which small
+// moduli meet), the limbs going on from the dimension before.
+TEST(WordReplay, AsTheLibraryThenTheLimbsOn)
 {
    struct Case {
       const char* name;
@@ -388,9 +388,9 @@ TEST(SpaceReplay, AsTheLibraryThenTheLimbsOn)
       int bits;
       int count;
    };
-   const Case cases[] = {{"2^31-1", 2147483647, 0, 10000},
+   const Case cases[] = {{"2^31-1", 2147483647, 0, 3000},
                          {"2^31-2", 2147483646, 0, 300},
-                         {"below 2^31", 0, 31, 10000},
+                         {"below 2^31", 0, 31, 3000},
                          {"below 2^16", 0, 16, 600},
                          {"below 300", 0, 0, 1500},
                          {"1", 1, 0, 1},
@@ -399,6 +399,7 @@ TEST(SpaceReplay, AsTheLibraryThenTheLimbsOn)
    std::mt19937_64 rng(2035);
    auto s = std::make_unique<LimbReduction>();
    auto general = std::make_unique<DualReduction>();
+   auto word = std::make_unique<WordReplayState[]>(2);
    static thread_local DualReduction rows;
    long done = 0, stopped = 0, refused = 0;
    for (const Case& c : cases)
@@ -419,30 +420,42 @@ TEST(SpaceReplay, AsTheLibraryThenTheLimbsOn)
          PlaneReplayState plane;
          ReducedShortestSquare2(m, a, &plane);
          const ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
-         Mat<ZZ> B = DualBasis(M, A, 3);
-         const double expected = ReducedShortestSquare(B);
-         const double stop = i % 3 == 0 ? -1 : std::ldexp(expected, (int) (rng() % 5) - 2);
-         double square = 0;
-         SpaceReplayState space;
-         const SpaceOutcome o = ReplaySpace(square, space, m, a, plane, stop);
-         if (o == SpaceOutcome::Refused) {
-            refused++;
-            continue;
-         }
-         if (o == SpaceOutcome::Stopped) {
-            ASSERT_LE(expected, stop) << c.name << " m=" << m << " a=" << a;
-            stopped++;
-            continue;
-         }
-         done++;
-         ASSERT_EQ(square, expected) << c.name << " m=" << m << " a=" << a;
-         ASSERT_TRUE(StartLimbReduction3(*s, M, A, space));
-         HandOverLimbReduction(rows, *s);
-         ExpectRows(rows, B, 3);
-         CheckDimensions(*s, *general, M, A, 4, i % 20 == 0 ? 12 : 8);
-         if (HasFailure()) {
-            ADD_FAILURE() << c.name << " m=" << m << " a=" << a;
-            return;
+         int current = 0;
+         StartWordReplay(word[0], m, a, plane);
+         for (long t = 3; t <= WordReplayDims; t++) {
+            Mat<ZZ> B = DualBasis(M, A, t);
+            const double expected = ReducedShortestSquare(B);
+            const double stop = i % 3 == 0 ? -1 : std::ldexp(expected, (int) (rng() % 9) - 6);
+            double square = 0;
+            const WordOutcome o =
+               ExtendWordReplay(square, word[1 - current], word[current], m, a, stop);
+            if (o == WordOutcome::Stopped) {
+               ASSERT_LE(expected, stop) << c.name << " m=" << m << " a=" << a << " t=" << t;
+               stopped++;
+               break;
+            }
+            if (o == WordOutcome::Refused) {
+               refused++;
+               ASSERT_TRUE(StartLimbReduction(*s, M, A, word[current]));
+               HandOverLimbReduction(rows, *s);
+               Mat<ZZ> before = DualBasis(M, A, t - 1);
+               ReducedShortestSquare(before);
+               ExpectRows(rows, before, t - 1);
+               CheckDimensions(*s, *general, M, A, t, 10);
+               break;
+            }
+            done++;
+            current = 1 - current;
+            ASSERT_EQ(square, expected) << c.name << " m=" << m << " a=" << a << " t=" << t;
+            ASSERT_TRUE(StartLimbReduction(*s, M, A, word[current]));
+            HandOverLimbReduction(rows, *s);
+            ExpectRows(rows, B, t);
+            if (t == WordReplayDims)
+               CheckDimensions(*s, *general, M, A, t + 1, i % 20 == 0 ? 16 : 10);
+            if (HasFailure()) {
+               ADD_FAILURE() << c.name << " m=" << m << " a=" << a << " t=" << t;
+               return;
+            }
          }
       }
    EXPECT_GT(done, 0);
