@@ -12,7 +12,8 @@
 //
 // Words: every d_i is at most m^2 < 2^62 (each only falls, from m^2).  The
 // rows are kept modulo 2^64: they change only by b_k -= r b_l and by swaps,
-// and are read only at the end, when the basis is reduced and every row is
+// and are read only where the basis is reduced (the new row's coefficients
+// from the dimension before, the squares at the end), when every row is
 // within m sqrt((t+3)/4) < 2^32 (LimbBounds.cpp), so they are exact then.
 // The coefficients are Wides, and every product and difference of them is
 // checked: one that leaves the Wides, or a quotient whose double is not below
