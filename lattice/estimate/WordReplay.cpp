@@ -59,7 +59,9 @@ inline Wide ExactQuotient(Wide n, Int d)
 // at a tie unless tiesOk.
 inline bool RoundQuotient(Int& r, Wide& lambda, Int d, bool tiesOk)
 {
-   const Wide half = lambda < 0 ? -lambda : lambda;   // lambda > -2^127
+   if (lambda == -WideMax - 1)   // no magnitude in a Wide
+      return false;
+   const Wide half = lambda < 0 ? -lambda : lambda;
    if (half <= d && half + half <= d) {
       r = 0;
       return tiesOk || half + half != d;
