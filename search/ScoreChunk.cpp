@@ -1,5 +1,6 @@
 #include "search/ScanChunks.h"
 
+#include "lattice/merit/EstimatePlanes.h"
 #include "lattice/merit/GeneratorMerit.h"
 #include "lattice/merit/MachineMerit.h"
 #include "search/Space.h"
@@ -109,8 +110,9 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    // the first of them, which holds for every position after it
    // (MachineMerit.h).
    thread_local std::vector<shortest::MachinePlane> planes;
+   thread_local std::vector<ReplayedPlane> replayed;   // the same for the estimate
    const bool plannable = plan.abandon && !source.reduce && !source.general;
-   bool planned = false;
+   bool planned = false, estimated = false;
    long planesFrom = 0, planesTo = 0;
    double planesBound = 0;
    auto boundHere = [&] {
@@ -134,9 +136,17 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
                                                    planesTo - n, plan.merit, planesBound, squares)
                               : MachineMeritPlanes(planes, source.m, list.multiplier.data() + n,
                                                    planesTo - n, plan.merit, planesBound, squares);
+         estimated =
+            !planned &&
+            (list.words ? EstimateMeritPlanes(replayed, source.m, list.word.data() + n,
+                                              planesTo - n, plan.merit, planesBound, squares)
+                        : EstimateMeritPlanes(replayed, source.m, list.multiplier.data() + n,
+                                              planesTo - n, plan.merit, planesBound, squares));
       }
       if (planned && planes[n - planesFrom].verdict == shortest::Verdict::Rejected)
          continue;   // abandoned under a bound below its own
+      if (estimated && replayed[n - planesFrom].stopped)
+         continue;
       const ZZ& reported = list.multiplier[n];
       const ZZ& a = LatticeMultiplier(reduced, reported, source.m, source.reduce);
       double merit;
@@ -154,6 +164,11 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
             bound = std::max(bound, planesBound);
             ok = PlannedMeritAbove(merit, source.m, a, plan.merit, bound, squares,
                                    table ? values : nullptr, planes[n - planesFrom]);
+         }
+         else if (estimated) {
+            bound = std::max(bound, planesBound);
+            ok = PlannedEstimateAbove(merit, source.m, a, plan.merit, bound, squares,
+                                      table ? values : nullptr, replayed[n - planesFrom]);
          }
          else
             ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,

@@ -38,10 +38,65 @@ double NextGeneralEstimateSquare(EstimateSeries& s)
    return ReducedShortestSquare(s.fresh);
 }
 
+namespace {
+
+void FromWide(ZZ& z, Wide x)
+{
+   const UWide u = x < 0 ? -(UWide) x : (UWide) x;
+   conv(z, (unsigned long) (u >> 64));
+   z <<= 64;
+   z += conv<ZZ>((unsigned long) u);
+   if (x < 0)
+      NTL::negate(z, z);
+}
+
+}   // namespace
+
+void StartDualReduction2(DualReduction& r, const ZZ& m, const ZZ& a, const WidePlaneReplayState& p)
+{
+   ZZ d1, lambda;
+   FromWide(d1, p.d1);
+   FromWide(lambda, p.lambda);
+   StartDualReduction2(r, m, a, p.x1, p.y1, p.x2, p.y2, d1, lambda);
+}
+
+void HandOverWords(EstimateSeries& s)
+{
+   const WordReplayState& w = s.word[s.current];
+   DualReduction& g = s.reduction;
+   const long t = w.t;
+   g.a = *s.a;
+   power(g.power, *s.a, t - 1);
+   g.t = t;
+   g.k = t + 1;
+   g.maxK = t;
+   for (long i = 0; i <= t; i++)
+      conv(g.d[i], w.d[i]);
+   for (long i = 1; i <= t; i++) {
+      for (long j = 0; j < t; j++)
+         conv(g.b[i][j], (long) w.b[i][j]);
+      for (long j = 1; j < i; j++)
+         conv(g.lambda[i][j], (long) w.lambda[i][j]);
+   }
+}
+
 void EstimateSquare(ZZ& square, EstimateSeries& s)
 {
    if (s.broken) {
       ShortestRowSquare(square, s.fresh);
+      return;
+   }
+   // The word replay's rows in NTL's integers, as for the limbs below.
+   if (s.words) {
+      HandOverWords(s);
+      DualShortestSquare(square, s.reduction);
+      return;
+   }
+   if (s.pending && s.middle) {
+      const WidePlaneReplayState& p = s.wideState;
+      const Wide s1 = (Wide) p.x1 * p.x1 + (Wide) p.y1 * p.y1;
+      const Wide s2 = (Wide) p.x2 * p.x2 + (Wide) p.y2 * p.y2;
+      FromWide(square, s2 < s1 ? s2 : s1);
       return;
    }
    if (s.pending) {

@@ -4,6 +4,7 @@
 #include "lattice/estimate/LimbBounds.h"
 #include "lattice/estimate/LimbSteps.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/WordReplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +157,14 @@ bool Extend(double& shortest, LimbReduction& c, LimbState<R, D, W, T>& s, DualRe
       bool reduce;
       if (SwapTest(s, k, c.slowPaths)) {
          Swap(c, s, k);
+         // d_1 = |b_1|^2 changes only here and only falls, and the final
+         // b_1 is a row of the reduced basis: its shortest row is at or
+         // below d_1 from now on.  da_1 is within a relative 2^-52 of d_1.
+         if (k == 2 && s.da[1] * (1 + 0x1p-40) <= c.stop) {
+            c.stopped = true;
+            shortest = c.stop;
+            return true;
+         }
          reduce = false;
          k--;
       }
@@ -303,6 +312,8 @@ bool Setup(LimbReduction& s, const ZZ& m, const ZZ& a)
    s.a = a;
    s.exactPower = true;
    s.narrow = false;
+   s.stop = -1;
+   s.stopped = false;
    return true;
 }
 
@@ -349,6 +360,54 @@ bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const Plane
       Start2(s.large, s, state);
    else
       Start2(s.huge, s, state);
+   return true;
+}
+
+bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const WidePlaneReplayState& x)
+{
+   if (!Setup(s, m, a) || s.width != 2)
+      return false;
+   s.power = a;
+   LimbState<2, 2, 4>& r = s.middle;
+   Start(r, s);
+   r.t = 2;
+   SetWord(r.b[1][0], x.x1);
+   SetWord(r.b[1][1], x.y1);
+   SetWord(r.b[2][0], x.x2);
+   SetWord(r.b[2][1], x.y2);
+   r.d[2] = r.d[1];
+   r.da[2] = r.da[1];
+   // d_1 < 2^126 and |lambda| <= d_1 / 2 in two's complement
+   r.d[1].w[0] = (Limb) (UWide) x.d1;
+   r.d[1].w[1] = (Limb) ((UWide) x.d1 >> 64);
+   r.da[1] = Approximate(r.d[1]);
+   Limbs<4>& l = r.lambda[2][1];
+   l.w[0] = (Limb) (UWide) x.lambda;
+   l.w[1] = (Limb) ((UWide) x.lambda >> 64);
+   l.w[2] = l.w[3] = x.lambda < 0 ? ~(Limb) 0 : 0;
+   return true;
+}
+
+bool StartLimbReduction(LimbReduction& s, const ZZ& m, const ZZ& a, const WordReplayState& x)
+{
+   if (!Setup(s, m, a) || s.width != 1)
+      return false;
+   conv(s.power, (unsigned long) x.power);
+   s.exactPower = x.exact;
+   LimbState<1, 1, 2>& r = s.small;
+   Start(r, s);
+   r.t = x.t;
+   for (long i = 0; i <= x.t; i++) {
+      SetWord(r.d[i], x.d[i]);
+      r.da[i] = Approximate(r.d[i]);
+   }
+   // a finished reduction: rows within 2^32, coefficients within d_j / 2
+   for (long i = 1; i <= x.t; i++) {
+      for (long j = 0; j < x.t; j++)
+         SetWord(r.b[i][j], (long) x.b[i][j]);
+      for (long j = 1; j < i; j++)
+         SetWord(r.lambda[i][j], (long) x.lambda[i][j]);
+   }
    return true;
 }
 

@@ -21,6 +21,8 @@
 
 struct DualReduction;
 struct PlaneReplayState;
+struct WidePlaneReplayState;
+struct WordReplayState;
 
 // The reduction at one width: rows of R limbs, Gram determinants d_0 .. d_t
 // of D, scaled coefficients lambda_kj of W (1-based, as DualReduction's), up
@@ -45,7 +47,12 @@ struct LimbReduction {
    bool exactPower = true;   // a^(t-1) < m: the last row is the library's own
    bool slowPaths = false;   // tests: swaps in NTL's arithmetic, swap tests exact
    bool narrow = false;      // the narrow state of the width holds the reduction
-   NTL::ZZ m, a, power;      // power = a^(t-1) mod m
+   // The caller's stop: a dimension's loop ends as soon as |b_1|^2 is known
+   // to be at or below it (negative: never), and stopped says so; the
+   // reduction is then left unfinished and goes no further.
+   double stop = -1;
+   bool stopped = false;
+   NTL::ZZ m, a, power;   // power = a^(t-1) mod m
    NTL::ZZ scratch[8];
    LimbState<1, 1, 2> small;            // m < 2^31
    LimbState<2, 2, 4> middle;           // m < 2^63
@@ -70,10 +77,21 @@ bool StartLimbReduction(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a);
 bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
                          const PlaneReplayState& state);
 
+// The same from the wide plane replay's state, PlaneReplayMaxModulus < m <=
+// WidePlaneReplayMaxModulus.
+bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
+                         const WidePlaneReplayState& state);
+
+// The same from the word replay's state of any dimension, for 1 <= m <=
+// WordReplayMaxModulus.
+bool StartLimbReduction(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
+                        const WordReplayState& state);
+
 // Adds the next row and returns what ExtendDualReduction would.  False when
 // the widths or a halfway coefficient rule the dimension out: general then
 // holds the previous dimension's state, and ExtendDualReduction(general)
-// goes on from there.
+// goes on from there.  True with s.stopped where the loop met s.stop: the
+// library's reduction ends with a shortest row at or below shortest <= s.stop.
 bool ExtendLimbReduction(double& shortest, LimbReduction& s, DualReduction& general);
 
 // The state so far in general's form, from which ExtendDualReduction goes on.

@@ -1,5 +1,6 @@
 #include "lattice/merit/FigureOfMerit.h"
 
+#include "lattice/merit/EstimatePlanes.h"
 #include "lattice/merit/GeometricMerit.h"
 #include "lattice/merit/MachineMerit.h"
 #include "lattice/merit/Profile.h"
@@ -15,8 +16,9 @@ namespace {
 // The merit over dimensions 2 .. dims.  Without a bound (cache null) every
 // dimension is computed; with one, the loop stops once the running minimum
 // is at or below it, since the merit only falls from there.
+// With plane not null, the estimate's dimension 2 comes from it.
 bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
-           SquareBounds* cache, double* values)
+           SquareBounds* cache, double* values, const ReplayedPlane* plane = nullptr)
 {
    if (rule.projections)
       return ProjectionMerit(merit, m, a, rule, bound, cache, values);
@@ -33,8 +35,11 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
       PowerMod(lagged, lagged, rule.lag, m);
       StartProfile(series, m, lagged, norm, rule.exact, false);
    }
-   else
+   else {
       StartProfile(series, m, a, norm, rule.exact, false);
+      if (plane)
+         LoadEstimatePlane(series.estimate, plane->square, plane->state);
+   }
    if (rule.geometric)
       return GeometricMerit(merit, series, rule, cache != nullptr, bound, values);
    merit = 1.0;
@@ -45,7 +50,8 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
       // Without values only the least counts: each enumeration may look
       // below the square of the least value so far and no further.
       const long ceiling = rule.exact && !values ? ValueCeiling(merit, norm, t) : 0;
-      const ShortestVerdict verdict = NextDimensionValue(v, series, squareBound, ceiling);
+      const ShortestVerdict verdict = NextDimensionValue(
+         v, series, squareBound, ceiling, EstimateStop(cache, rule.exact, bound, norm, t));
       if (verdict == ShortestVerdict::Failed)
          return false;
       if (verdict == ShortestVerdict::WithinBound) {
@@ -83,4 +89,19 @@ bool FigureOfMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule
       return true;
    }
    return Merit(merit, m, a, rule, bound, &cache, values);
+}
+
+bool PlannedEstimateAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule,
+                          double bound, SquareBounds& cache, double* values,
+                          const ReplayedPlane& plane)
+{
+   if (bound >= 1.0) {   // as FigureOfMeritAbove
+      merit = 1.0;
+      return true;
+   }
+   if (plane.stopped) {   // under a bound at most this one
+      merit = bound;
+      return true;
+   }
+   return Merit(merit, m, a, rule, bound, &cache, values, &plane);
 }

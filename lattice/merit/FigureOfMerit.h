@@ -10,6 +10,8 @@
 
 #include <NTL/ZZ.h>
 
+#include <cmath>
+
 struct ProjectionRule;
 
 // What a figure of merit is made of.
@@ -46,12 +48,39 @@ struct SquareBounds {
    // bounds they were taken for.
    double machineMerit[MaxDims + 1];
    Wide machine[MaxDims + 1];
+   // The estimate's squares in doubles (EstimateStop), and their bounds.
+   double estimateMerit[MaxDims + 1];
+   double estimate[MaxDims + 1];
    SquareBounds()
    {
       for (long t = 0; t <= MaxDims; t++)
-         merit[t] = machineMerit[t] = -1;
+         merit[t] = machineMerit[t] = estimateMerit[t] = -1;
    }
 };
+
+// The largest double square x whose estimate value sqrt(x) f_t, computed
+// as the series computes it (Profile.h), is at or below bound: every
+// estimate square at or below x has a value at or below bound, as both
+// roundings are monotone.  -1, no stop, for the exact series, without a
+// cache, or where the factor is not a normal double (values in reals).
+inline double EstimateStop(SquareBounds* cache, bool exact, double bound, const NormTable& norm,
+                           long t)
+{
+   const double f = norm.factor[t - 1];
+   if (exact || !cache || !std::isnormal(f) || !(bound >= 0))
+      return -1;
+   if (cache->estimateMerit[t] != bound) {
+      double x = bound / f;
+      x *= x;
+      while (x > 0 && !(std::sqrt(x) * f <= bound))
+         x = std::nextafter(x, 0.0);
+      while (std::isfinite(x) && std::sqrt(std::nextafter(x, HUGE_VAL)) * f <= bound)
+         x = std::nextafter(x, HUGE_VAL);
+      cache->estimate[t] = x;
+      cache->estimateMerit[t] = bound;
+   }
+   return cache->estimate[t];
+}
 
 // The squared length of dimension t at or below which a value is at or
 // below bound, from the cache while the bound stays put; null without a

@@ -76,12 +76,16 @@ inline void StartProfile(ProfileSeries& s, const NTL::ZZ& m, const NTL::ZZ& a,
 // series and squareBound not null, WithinBound as soon as some nonzero
 // vector of squared length <= *squareBound turns up (v then holds nothing
 // of use), and the series ends.  Failed: the exact shortest vector could not
-// be computed, and the series ends.  The estimate is always Above.  With an
-// exact series and ceiling > 0 (ValueCeiling of a least value) the
-// enumerations may look only below it: a value above that least may then be
-// only a lower bound on S_t, still above it.
+// be computed, and the series ends.  With an exact series and ceiling > 0
+// (ValueCeiling of a least value) the enumerations may look only below it: a
+// value above that least may then be only a lower bound on S_t, still above
+// it.  The estimate is Above, or with estimateStop >= 0 (a square whose value
+// is at or below the caller's bound, EstimateStop) WithinBound where its
+// reduction proves the dimension's square at or below it, and the series
+// ends.
 inline ShortestVerdict NextDimensionValue(DimensionValue& v, ProfileSeries& s,
-                                          const NTL::ZZ* squareBound = nullptr, long ceiling = 0);
+                                          const NTL::ZZ* squareBound = nullptr, long ceiling = 0,
+                                          double estimateStop = -1);
 
 // Dimensions 2 .. dims of g in full; false when an exact value could not be
 // computed, with profile holding the dimensions before it.
@@ -90,7 +94,8 @@ bool GeneratorProfile(std::vector<DimensionValue>& profile, const Generator& g, 
 
 // Inline: a search takes a dimension of every candidate through these.
 inline __attribute__((always_inline)) ShortestVerdict
-NextDimensionValue(DimensionValue& v, ProfileSeries& s, const NTL::ZZ* squareBound, long ceiling)
+NextDimensionValue(DimensionValue& v, ProfileSeries& s, const NTL::ZZ* squareBound, long ceiling,
+                   double estimateStop)
 {
    const long t = ++s.t;
    const NormTable& norm = *s.norm;
@@ -103,7 +108,9 @@ NextDimensionValue(DimensionValue& v, ProfileSeries& s, const NTL::ZZ* squareBou
       v.value = ValueOfSquare(v.square, norm, t);
    }
    else {
-      const double square = NextEstimateSquare(s.estimate);
+      const double square = NextEstimateSquare(s.estimate, s.squares ? -1 : estimateStop);
+      if (s.estimate.stopped)
+         return ShortestVerdict::WithinBound;
       const double factor = norm.factor[t - 1];
       if (!s.squares && std::isfinite(square) && std::isnormal(factor))
          v.value = std::sqrt(square) * factor;

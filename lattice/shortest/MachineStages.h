@@ -47,8 +47,8 @@ const long SwapsPerDimension = 200;
 // faster than the swaps shrink, and the dimensions above 8 reduce with
 // ReductionDelta, their first walking every row again
 // (ExtendMachineReduction): carried on as it was, the weaker basis of 8
-// made the trees of dimensions 9..32 five times as costly.  The Wide rows keep ReductionDelta: they hand over to Int rows
-// inside dimension 4 as soon as their entries fit.
+// made the trees of dimensions 9..32 five times as costly.  The Wide rows keep ReductionDelta: they
+// hand over to Int rows inside dimension 4 as soon as their entries fit.
 const long LowDeltaDims = 8;
 const double LowDelta = 0.3;
 

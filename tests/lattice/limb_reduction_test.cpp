@@ -7,6 +7,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/WordReplay.h"
 #include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,187 @@ TEST(LimbReduction, SearchModuliMatchTheLibrary)
             EstimateSquare(square, *series);
             ShortestRowSquare(expected, B);
             ASSERT_EQ(square, expected) << c.name << " a=" << a << " t=" << t;
+         }
+      }
+}
+
+// A stop ends a dimension only where the library's reduction of it ends at
+// or below the stop; elsewhere the series gives every value as without one.
+// The stops are drawn around each dimension's own square, so that both
+// outcomes come often.
+TEST(LimbReduction, StopsOnlyAtOrBelowTheStop)
+{
+   struct Case {
+      const char* name;
+      long power;   // m = 2^power - minus, or below it at random
+      long minus;
+   };
+   const Case cases[] = {{"2^31-1", 31, 1},      {"2^32", 32, 0},       {"2^61-1", 61, 1},
+                         {"2^64", 64, 0},        {"2^127-1", 127, 1},   {"2^128", 128, 0},
+                         {"below 2^20", 20, -1}, {"below 2^90", 90, -1}};
+   std::mt19937_64 rng(2034);
+   auto series = std::make_unique<EstimateSeries>();
+   for (const Case& c : cases) {
+      long stopped = 0, went = 0;
+      for (int i = 0; i < 300; i++) {
+         const ZZ m = c.minus >= 0 ? power2_ZZ(c.power) - c.minus : RandomBits(rng, c.power) + 1;
+         const ZZ a = RandomBelow(rng, m);
+         StartEstimateSeries(*series, m, a);
+         for (long t = 2; t <= 8; t++) {
+            Mat<ZZ> B = DualBasis(m, a, t);
+            const double expected = ReducedShortestSquare(B);
+            // within a factor 2^(+-3) of it, or exactly it
+            const double stop = i % 7 == 0 ? expected : std::ldexp(expected, (int) (rng() % 7) - 3);
+            const double value = NextEstimateSquare(*series, stop);
+            if (series->stopped) {
+               ASSERT_LE(expected, stop) << c.name << " m=" << m << " a=" << a << " t=" << t;
+               ASSERT_EQ(value, stop);
+               stopped++;
+               break;
+            }
+            ASSERT_EQ(value, expected) << c.name << " m=" << m << " a=" << a << " t=" << t;
+            went++;
+         }
+      }
+      EXPECT_GT(stopped, 0) << c.name;
+      EXPECT_GT(went, 0) << c.name;
+   }
+}
+
+// The dimensions from 3 on in machine words from the plane: each square and
+// all rows the library's fresh reduction's, a stop only at or below the
+// stop, and where the words refuse (ties of the reduced power, which small
+// moduli meet), the limbs going on from the dimension before.
+TEST(WordReplay, AsTheLibraryThenTheLimbsOn)
+{
+   struct Case {
+      const char* name;
+      unsigned long m;   // 0: random moduli below 2^bits
+      int bits;
+      int count;
+   };
+   const Case cases[] = {{"2^31-1", 2147483647, 0, 3000},
+                         {"2^31-2", 2147483646, 0, 300},
+                         {"below 2^31", 0, 31, 3000},
+                         {"below 2^16", 0, 16, 600},
+                         {"below 300", 0, 0, 1500},
+                         {"1", 1, 0, 1},
+                         {"2", 2, 0, 2},
+                         {"3", 3, 0, 3}};
+   std::mt19937_64 rng(2035);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   auto word = std::make_unique<WordReplayState[]>(2);
+   static thread_local DualReduction rows;
+   long done = 0, stopped = 0, refused = 0;
+   for (const Case& c : cases)
+      for (int i = 0; i < c.count; i++) {
+         unsigned long m = c.m;
+         if (!m)
+            m = 1 + rng() % (c.bits ? 1UL << c.bits : 300);
+         unsigned long a = rng() % m;
+         const unsigned long r = (unsigned long) std::sqrt((double) m);
+         if (i % 7 == 1)
+            a = m / 2;
+         if (i % 7 == 2)
+            a = m - 1;
+         if (i % 7 == 3)
+            a = (r + rng() % 3) % m;
+         if (c.m && c.m <= 3)
+            a = (unsigned long) i % m;
+         PlaneReplayState plane;
+         ReducedShortestSquare2(m, a, &plane);
+         const ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
+         int current = 0;
+         StartWordReplay(word[0], m, a, plane);
+         for (long t = 3; t <= WordReplayDims; t++) {
+            Mat<ZZ> B = DualBasis(M, A, t);
+            const double expected = ReducedShortestSquare(B);
+            const double stop = i % 3 == 0 ? -1 : std::ldexp(expected, (int) (rng() % 9) - 6);
+            double square = 0;
+            const WordOutcome o =
+               ExtendWordReplay(square, word[1 - current], word[current], m, a, stop);
+            if (o == WordOutcome::Stopped) {
+               ASSERT_LE(expected, stop) << c.name << " m=" << m << " a=" << a << " t=" << t;
+               stopped++;
+               break;
+            }
+            if (o == WordOutcome::Refused) {
+               refused++;
+               ASSERT_TRUE(StartLimbReduction(*s, M, A, word[current]));
+               HandOverLimbReduction(rows, *s);
+               Mat<ZZ> before = DualBasis(M, A, t - 1);
+               ReducedShortestSquare(before);
+               ExpectRows(rows, before, t - 1);
+               CheckDimensions(*s, *general, M, A, t, 10);
+               break;
+            }
+            done++;
+            current = 1 - current;
+            ASSERT_EQ(square, expected) << c.name << " m=" << m << " a=" << a << " t=" << t;
+            ASSERT_TRUE(StartLimbReduction(*s, M, A, word[current]));
+            HandOverLimbReduction(rows, *s);
+            ExpectRows(rows, B, t);
+            if (t == WordReplayDims)
+               CheckDimensions(*s, *general, M, A, t + 1, i % 20 == 0 ? 16 : 10);
+            if (HasFailure()) {
+               ADD_FAILURE() << c.name << " m=" << m << " a=" << a << " t=" << t;
+               return;
+            }
+         }
+      }
+   EXPECT_GT(done, 0);
+   EXPECT_GT(stopped, 0);
+   EXPECT_GT(refused, 0);
+}
+
+// The plane of a modulus of 32 to 63 bits on rows in words: its square the
+// library's, and the limbs going on from its state as from their own plane.
+TEST(ReducedShortestSquare2Wide, AsTheLibraryThenTheLimbsOn)
+{
+   struct Case {
+      const char* name;
+      unsigned long m;   // 0: random moduli of 32 to 63 bits
+      int count;
+   };
+   const Case cases[] = {{"2^31+1", (1UL << 31) + 1, 200},  {"2^32", 1UL << 32, 200},
+                         {"2^61-1", (1UL << 61) - 1, 1500}, {"2^62", 1UL << 62, 300},
+                         {"2^63-1", (1UL << 63) - 1, 600},  {"32 to 63 bits", 0, 1500}};
+   std::mt19937_64 rng(2036);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   static thread_local DualReduction rows;
+   for (const Case& c : cases)
+      for (int i = 0; i < c.count; i++) {
+         unsigned long m = c.m;
+         if (!m) {
+            const int bits = 32 + (int) (rng() % 32);
+            m = (rng() >> (64 - bits)) | 1UL << (bits - 1);
+            if (m <= PlaneReplayMaxModulus)
+               m = PlaneReplayMaxModulus + 1;
+         }
+         unsigned long a = rng() % m;
+         const unsigned long r = (unsigned long) std::sqrt((double) m);
+         if (i % 7 == 1)
+            a = m / 2;
+         if (i % 7 == 2)
+            a = m - 1;
+         if (i % 7 == 3)
+            a = (r + rng() % 3) % m;
+         if (i % 7 == 4)
+            a = rng() % 1000;
+         WidePlaneReplayState plane;
+         const double square = ReducedShortestSquare2Wide(m, a, plane);
+         const ZZ M = conv<ZZ>(m), A = conv<ZZ>(a);
+         Mat<ZZ> B = DualBasis(M, A, 2);
+         ASSERT_EQ(square, ReducedShortestSquare(B)) << c.name << " m=" << m << " a=" << a;
+         ASSERT_TRUE(StartLimbReduction2(*s, M, A, plane));
+         HandOverLimbReduction(rows, *s);
+         ExpectRows(rows, B, 2);
+         CheckDimensions(*s, *general, M, A, 3, i % 20 == 0 ? 12 : 8);
+         if (HasFailure()) {
+            ADD_FAILURE() << c.name << " m=" << m << " a=" << a;
+            return;
          }
       }
 }

@@ -2,6 +2,7 @@
 #include "lattice/arith/WordArithmetic.h"
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/PlaneReplayLanes.h"
 #include "lattice/merit/SpectralValue.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <random>
 #include <utility>
+#include <vector>
 
 using namespace NTL;
 
@@ -95,4 +97,56 @@ TEST(ReducedShortestSquare2, MatchesTheLibraryOnRandomCases)
       unsigned long a = rng() % m;
       ASSERT_EQ(ReducedShortestSquare2(m, a), Library(m, a)) << "m=" << m << " a=" << a;
    }
+}
+
+// The planes replayed together, in the vector lanes where the machine has
+// them and one by one, against the replay alone: the same square and state
+// for each, stopped exactly where the square is at or below the stop.  Runs
+// of the same modulus, as a search hands them over, with ties (a = m/2), the
+// smallest moduli and both ends of the range.
+TEST(ReplayPlanes, EachAsTheReplayAlone)
+{
+   struct Case {
+      unsigned long m;   // 0: random moduli of up to 31 bits, one per run
+      long count;
+   };
+   const Case cases[] = {{1, 3},
+                         {2, 5},
+                         {3, 9},
+                         {7, 40},
+                         {1000003, 3000},
+                         {2147483647, 20000},
+                         {2147483648UL, 20000},
+                         {2147483646, 3000},
+                         {0, 200}};
+   std::mt19937_64 rng(63);
+   long stopped = 0, kept = 0;
+   for (const Case& c : cases)
+      for (int run = 0; run < (c.m ? 1 : 300); run++) {
+         const unsigned long m = c.m ? c.m : 1 + rng() % (1UL << (1 + rng() % 31));
+         std::vector<long> a(c.count);
+         for (long i = 0; i < c.count; i++)
+            a[i] = (long) (i % 9 == 4 ? m / 2 : i % 9 == 5 ? m - 1 : rng() % m);
+         // around the squares of the planes, or none
+         const double stop =
+            run % 5 == 4 ? -1 : std::ldexp(std::sqrt((double) m), (int) (rng() % 3));
+         for (const bool vectors : {true, false}) {
+            std::vector<ReplayedPlane> planes(c.count);
+            ReplayPlanes(planes.data(), m, a.data(), c.count, stop, vectors);
+            for (long i = 0; i < c.count; i++) {
+               PlaneReplayState s;
+               const double square = ReducedShortestSquare2(m, (unsigned long) a[i], &s);
+               const ReplayedPlane& p = planes[i];
+               ASSERT_EQ(p.stopped, square <= stop) << "m=" << m << " a=" << a[i];
+               stopped += p.stopped;
+               kept += !p.stopped;
+               ASSERT_EQ(p.square, square) << "m=" << m << " a=" << a[i];
+               ASSERT_TRUE(p.state.x1 == s.x1 && p.state.y1 == s.y1 && p.state.x2 == s.x2 &&
+                           p.state.y2 == s.y2 && p.state.d1 == s.d1 && p.state.lambda == s.lambda)
+                  << "m=" << m << " a=" << a[i] << " vectors " << vectors;
+            }
+         }
+      }
+   EXPECT_GT(stopped, 0);
+   EXPECT_GT(kept, 0);
 }

@@ -3,6 +3,8 @@
 #include "lattice/Generator.h"
 #include "lattice/estimate/EstimateSeries.h"
 #include "lattice/estimate/FreshReduction.h"
+#include "lattice/merit/EstimatePlanes.h"
+#include "lattice/merit/FigureOfMerit.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/Profile.h"
 #include "lattice/merit/SpectralValue.h"
@@ -167,6 +169,80 @@ TEST(Profile, HugeModuliInReals)
          continue;
       EXPECT_GT(v.real, 0) << "t=" << v.t;
       EXPECT_EQ(v.real, RealValueOfSquare(v.square, norm, v.t));
+   }
+}
+
+}   // namespace
+
+namespace {
+
+// The estimate's merit abandoned under a bound, whose series stops within a
+// dimension once its reduction proves the value at or below the bound, against
+// the full merit: abandoned exactly when the full merit is at or below the
+// bound, otherwise the same merit and values.  Bounds are drawn around the
+// full merit and around single values, and some are the merit itself.
+TEST(EstimateSeries, StopsAsTheFullMeritAbandons)
+{
+   struct Case {
+      const char* name;
+      long bits;   // of a random modulus, or 0 for m
+      const char* m;
+   };
+   const Case cases[] = {{"2^31-1", 0, "2147483647"},
+                         {"2^61-1", 0, "2305843009213693951"},
+                         {"2^127-1", 0, "170141183460469231731687303715884105727"},
+                         {"2^64", 0, "18446744073709551616"},
+                         {"20 bits", 20, ""},
+                         {"100 bits", 100, ""}};
+   std::mt19937_64 rng(29);
+   for (const Case& c : cases) {
+      long abandoned = 0, kept = 0;
+      for (int i = 0; i < 200; i++) {
+         const ZZ m = c.bits ? RandomBits(rng, c.bits) + 3 : conv<ZZ>(c.m);
+         const ZZ a = RandomBelow(rng, m);
+         MeritRule rule;
+         NormTable norm;
+         MeterNormTable(norm, m, NormKind::Standard, rule.dims);
+         rule.norm = &norm;
+         double full, merit;
+         std::vector<double> values(rule.dims - 1), got(rule.dims - 1);
+         ASSERT_TRUE(FigureOfMerit(full, m, a, rule, values.data()));
+         const double pick = i % 3 == 0 ? full : values[rng() % values.size()];
+         const double bound =
+            i % 5 == 0 ? pick : pick * (0.9 + 0.2 * (double) (rng() % 1000) / 1000);
+         SquareBounds cache;
+         ASSERT_TRUE(FigureOfMeritAbove(merit, m, a, rule, bound, cache, got.data()));
+         // and from the plane replayed among others under a lower bound, as
+         // a search hands it over, where the modulus allows
+         std::vector<ReplayedPlane> planes;
+         const ZZ others[] = {RandomBelow(rng, m), a, RandomBelow(rng, m)};
+         const bool planned =
+            EstimateMeritPlanes(planes, m, others, 3, rule, bound * (i % 3) / 2, cache);
+         EXPECT_EQ(planned, m <= PlaneReplayMaxModulus) << c.name;
+         double fromPlane = merit;
+         std::vector<double> planeValues(rule.dims - 1);
+         if (planned) {
+            ASSERT_TRUE(PlannedEstimateAbove(fromPlane, m, a, rule, bound, cache,
+                                             planeValues.data(), planes[1]));
+         }
+         if (full <= bound) {
+            EXPECT_LE(merit, bound) << c.name << " a=" << a;
+            EXPECT_LE(fromPlane, bound) << c.name << " a=" << a;
+            abandoned++;
+            continue;
+         }
+         kept++;
+         EXPECT_EQ(merit, full) << c.name << " m=" << m << " a=" << a << " bound=" << bound;
+         EXPECT_EQ(fromPlane, full) << c.name << " m=" << m << " a=" << a << " bound=" << bound;
+         for (size_t t = 0; t < values.size(); t++) {
+            EXPECT_EQ(got[t], values[t]) << c.name << " a=" << a << " t=" << t + 2;
+            if (planned) {
+               EXPECT_EQ(planeValues[t], values[t]) << c.name << " a=" << a << " t=" << t + 2;
+            }
+         }
+      }
+      EXPECT_GT(abandoned, 0) << c.name;
+      EXPECT_GT(kept, 0) << c.name;
    }
 }
 

@@ -682,8 +682,8 @@ TEST(ResultTables, MergeChecksEveryEntry)
 // command that continues; the resumed run ends with the uninterrupted table.
 TEST(ResultTables, InterruptedSearchKeepsItsTable)
 {
-   const std::vector<std::string> args = {"-j",    "2",      "--top",   "20",           "--table",
-                                          "t.tsv", "--last", "3000000", "--checkpoint", "1"};
+   const std::vector<std::string> args = {"-j",    "2",      "--top",    "20",           "--table",
+                                          "t.tsv", "--last", "20000000", "--checkpoint", "1"};
    const Outcome want = Searched(MakeTempDir(), args);
    std::string dir = MakeTempDir();
    std::vector<std::string> argv = Search(args, "r.txt");
