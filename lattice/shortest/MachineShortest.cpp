@@ -274,43 +274,6 @@ Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound)
    return o;
 }
 
-// The rows m e_i are orthogonal, of |b_i*|^2 = m^2, and w's last coordinate
-// is 1 where theirs are 0, so |b_k*|^2 = 1: the Gram-Schmidt data are exact
-// before the stages walk row k, as after a plane (StartStages).
-Verdict StartMrgReduction(Wide& square, MachineReduction& r, Int m, const Int* w, long k,
-                          Wide bound, Wide ceiling)
-{
-   MachineBasis& B = r.B;
-   Orthogonal& G = r.G;
-   r.fit = false;
-   const long t = k + 1;
-   B.t = t;
-   G.t = t;
-   for (long i = 0; i < t; i++)
-      for (long l = 0; l < t; l++)
-         B.b[i][l] = i == l && i < k ? m : 0;
-   for (long l = 0; l < k; l++)
-      B.b[k][l] = w[l];
-   B.b[k][k] = 1;
-   for (long l = 0; l <= k; l++)
-      r.joined[l] = B.b[k][l];
-   for (long i = 0; i < k; i++) {
-      B.norm[i] = (Wide) m * m;
-      for (long j = 0; j < i; j++)
-         G.mu[i][j] = G.r[i][j] = 0;
-      G.r[i][i] = (double) m * (double) m;
-   }
-   G.r[k][k] = 1;
-   r.m = (double) m;
-   r.k = k;
-   r.width = t;
-   r.swaps = 0;
-   r.staged = true;
-   r.narrow = false;
-   r.fit = true;
-   return ExtendMachineReduction(square, r, t, bound, ceiling);
-}
-
 Verdict MachineShortest(Wide& square, Int m, Int a, long t, Wide bound)
 {
    thread_local MachineReduction r;

@@ -168,15 +168,6 @@ bool LongMachineModulus(const NTL::ZZ& m);
 Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound,
                                Wide ceiling = 0);
 
-// Dimension k + 1 of the dual lattice of an MRG of order k, 2 <= k <
-// MachineDims, modulus 0 < m < 2^HandOverBits: its rows m e_i, i < k, and w =
-// (w_0, ..., w_(k-1), 1), w_i centred mod m, the row that ends in 1.  Each
-// dimension above is the shift of the row that joined last away, as for an
-// LCG (MachineStages.h), so ExtendMachineReduction goes on from here.
-// Settled, Rejected or Unsettled as ExtendMachineReduction.
-Verdict StartMrgReduction(Wide& square, MachineReduction& r, Int m, const Int* w, long k,
-                          Wide bound, Wide ceiling = 0);
-
 // Dimension 3 of a fit reduction just started, by the greedy reduction
 // (GreedySpace.h), several times cheaper than the stages: afterwards r
 // goes on to dimension 4 as after ExtendMachineReduction to 3, its rows the

@@ -2,6 +2,7 @@
 
 #include "lattice/arith/WordArithmetic.h"
 #include "lattice/shortest/GeneralShortest.h"
+#include "lattice/shortest/MrgRows.h"
 
 using namespace NTL;
 using namespace shortest;
@@ -98,95 +99,6 @@ void ExtendState(ShortestSeries& s)
    }
 }
 
-// The machine rows of dimension t - 1 in ZZ.
-template <class E>
-void RowsToZZ(Mat<ZZ>& basis, const BasisOf<E>& B, long t)
-{
-   basis.SetDims(t - 1, t - 1);
-   for (long i = 0; i < t - 1; i++)
-      for (long l = 0; l < t - 1; l++) {
-         const E x = B.b[i][l];
-         FromUWide(basis[i][l], (UWide) (x < 0 ? -x : x));
-         if (x < 0)
-            NTL::negate(basis[i][l], basis[i][l]);
-      }
-}
-
-// Dimension t = s.t > k of a lattice of order k on the machine rows
-// (StartMrgReduction), in Int or, for larger moduli, first in Wide rows, up
-// to MachineDims; at MachineDims + 1 the rows go on in ZZ.  Failed where the
-// ZZ basis takes the dimension: the rows unfit, unsettled or gone beyond.
-ShortestVerdict BasisRowsSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceiling)
-{
-   typedef ShortestSeries::Rows Rows;
-   const long t = s.t, k = s.general->order;
-   const ZZ& m = s.general->modulus;
-   if (t == k + 1) {
-      const long bits = NumBits(m);
-      s.rows = t > MachineDims        ? Rows::None
-               : bits <= HandOverBits ? Rows::Int
-               : bits <= WideMrgBits  ? Rows::Wide
-                                      : Rows::None;
-   }
-   if (s.rows == Rows::None)
-      return ShortestVerdict::Failed;
-   MachineReduction& r = s.reduction;
-   if (t > MachineDims) {   // the rows of t - 1 and the ZZ row of t
-      if (s.rows == Rows::Int)
-         RowsToZZ(s.basis, r.B, t);
-      else
-         RowsToZZ(s.basis, s.wide.B, t);
-      s.rows = Rows::None;
-      return ShortestVerdict::Failed;
-   }
-   const Wide wbound = ClipBound<Wide>(bound, WideMax);
-   Wide w = 0;
-   Verdict o;
-   bool fit;
-   if (s.rows == Rows::Int) {
-      if (t == k + 1) {
-         const Int mm = to_long(m);
-         Int row[MaxDims];
-         for (long i = 0; i < k; i++)   // -c(k, i), centred
-            row[i] = CenteredNegativeMod(to_long(s.state[k][i]), mm);
-         o = StartMrgReduction(w, r, mm, row, k, wbound, ceiling);
-      }
-      else {
-         o = ExtendMachineReduction(w, r, t, wbound, ceiling);
-      }
-      fit = r.fit;
-   }
-   else {
-      bool narrowed = false;
-      if (t == k + 1) {
-         const Wide mm = (Wide) ToUWide(m);
-         Wide row[MaxDims];
-         ZZ c;
-         for (long i = 0; i < k; i++) {
-            CenteredNegativeMod(c, s.state[k][i], m);
-            row[i] = (Wide) ToUWide(abs(c));
-            if (sign(c) < 0)
-               row[i] = -row[i];
-         }
-         o = StartWideMrgReduction(w, s.wide, r, narrowed, mm, row, k, wbound, ceiling);
-      }
-      else {
-         o = ExtendWideReduction(w, s.wide, r, narrowed, t, wbound, ceiling);
-      }
-      if (narrowed)
-         s.rows = Rows::Int;
-      fit = narrowed ? r.fit : s.wide.fit;
-   }
-   if (o == Verdict::Rejected)
-      return ShortestVerdict::WithinBound;
-   if (!fit)
-      s.rows = Rows::None;
-   if (o != Verdict::Settled)
-      return ShortestVerdict::Failed;   // this dimension in ZZ; the rows go on if fit
-   FromUWide(square, (UWide) w);
-   return bound && square <= *bound ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
-}
-
 // Dimension t of a lattice above order 1.  Up to its order the dual lattice
 // is m Z^t; above, the lattice of dimension t - 1 with a zero coordinate
 // appended is a sublattice, so its reduced basis and the new row span it.
@@ -203,7 +115,7 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long
    }
    while ((long) s.state.size() < t)
       ExtendState(s);
-   const ShortestVerdict machine = BasisRowsSquare(square, s, bound, ceiling);
+   const ShortestVerdict machine = MrgRowsSquare(square, s, bound, ceiling);
    if (machine != ShortestVerdict::Failed)
       return machine;
    Mat<ZZ> B;

@@ -305,43 +305,6 @@ Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to
    return MachineEnumerate(square, r.G, M, bound, 0, ceiling);
 }
 
-// As StartMrgReduction (MachineShortest.cpp): the Gram-Schmidt data of the
-// rows m e_i and w are exact.  Entries below 2^120 leave the size
-// reductions' products far inside WideEntryLimit.
-Verdict StartWideMrgReduction(Wide& square, WideReduction& r, MachineReduction& to, bool& narrowed,
-                              Wide m, const Wide* w, long k, Wide bound, Wide ceiling)
-{
-   BasisOf<Wide>& B = r.B;
-   Orthogonal& G = r.G;
-   narrowed = false;
-   const long t = k + 1;
-   B.t = t;
-   G.t = t;
-   for (long i = 0; i < t; i++)
-      for (long l = 0; l < t; l++)
-         B.b[i][l] = i == l && i < k ? m : 0;
-   for (long l = 0; l < k; l++)
-      B.b[k][l] = w[l];
-   B.b[k][k] = 1;
-   for (long l = 0; l <= k; l++)
-      r.joined[l] = B.b[k][l];
-   for (long i = 0; i < k; i++) {
-      B.norm[i] = Product(m, m);
-      for (long j = 0; j < i; j++)
-         G.mu[i][j] = G.r[i][j] = 0;
-      G.r[i][i] = (double) m * (double) m;
-   }
-   G.r[k][k] = 1;
-   r.m = (double) m;
-   r.k = k;
-   r.width = t;
-   r.swaps = 0;
-   r.staged = true;
-   r.narrow = false;
-   r.fit = true;
-   return ExtendWideReduction(square, r, to, narrowed, t, bound, ceiling);
-}
-
 // As SpaceMachineReduction (MachineShortest.cpp), by LoadGreedyBasis.  The
 // joined row stays as long as the plane's vectors, so dimension 4 begins in
 // Wide rows and hands over to Int rows once it is reduced.

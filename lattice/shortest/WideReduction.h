@@ -60,12 +60,6 @@ Verdict StartWideReduction(UWide& square, WideReduction& r, const NTL::ZZ& m, co
 Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to, bool& narrowed,
                             long t, Wide bound, Wide ceiling = 0);
 
-// StartMrgReduction in Wide rows, for 2^HandOverBits <= m < 2^WideMrgBits:
-// the rows move to the Int rows of to as ExtendWideReduction moves them.
-const long WideMrgBits = 120;
-Verdict StartWideMrgReduction(Wide& square, WideReduction& r, MachineReduction& to, bool& narrowed,
-                              Wide m, const Wide* w, long k, Wide bound, Wide ceiling = 0);
-
 // Dimension 3 of a fit reduction just started, by the greedy reduction
 // (WideGreedySpace.h), some ten times cheaper than the Wide stages: as
 // SpaceMachineReduction for the Int rows, r then goes on to dimension 4 from
