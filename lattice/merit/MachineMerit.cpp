@@ -97,51 +97,30 @@ bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double 
    double least = 1.0;
    Wide last = 0;   // the exact square of t - 1, where known
    for (long t = 2; t <= rule.dims; t++) {
-      if (t > MachineDims) {
-         const Wide ceiling = values ? 0 : ValueCeiling(least, norm, t);
-         Wide w = 0;
-         const Verdict o = HighMachineSquare(
-            w, h, r, m, a, t, CachedSquareBound(cache, true, bound, norm, t), last, ceiling);
-         if (o == Verdict::Rejected) {
-            merit = bound;
-            return true;
-         }
-         if (o != Verdict::Settled)
-            return false;
-         last = 0;
-         if (ceiling > 0 && w >= ceiling)
-            continue;   // no value below least here
-         last = w;
-         const double value = MachineValue(w, norm, t);
-         if (values)
-            values[t - 2] = value;
-         if (value < least)
-            least = value;
-         if (cache && least <= bound)
-            break;
-         continue;
-      }
-      const Wide wbound = MachineSquareBound(cache, bound, norm, t);
-      Wide w = 0;
+      Wide w = 0, ceiling = 0;
       Verdict o;
-      if (t == 2)
+      if (t > MachineDims) {
+         ceiling = values ? 0 : ValueCeiling(least, norm, t);
+         o = HighMachineSquare(w, h, r, m, a, t, CachedSquareBound(cache, true, bound, norm, t),
+                               last, ceiling);
+      }
+      else if (t == 2) {
+         const Wide wbound = MachineSquareBound(cache, bound, norm, t);
          o = plane ? LoadMachinePlane(w, r, *plane, (Int) m, (Int) a, wbound)
              : m < (Wide(1) << MachineModulusBits)
                 ? StartMachineReduction(w, r, (Int) m, (Int) a, wbound)
                 : StartLongMachineReduction(w, r, m, a, wbound);
+      }
       else {
          if (!r.fit)
             return false;
+         const Wide wbound = MachineSquareBound(cache, bound, norm, t);
          o = Verdict::Unsettled;
          if (t == 3)
             o = SpaceMachineReduction(w, r, wbound);
          if (o == Verdict::Unsettled) {
-            const Wide ceiling = values ? 0 : ValueCeiling(least, norm, t);
+            ceiling = values ? 0 : ValueCeiling(least, norm, t);
             o = ExtendMachineReduction(w, r, t, wbound, ceiling);
-            if (o == Verdict::Settled && ceiling > 0 && w >= ceiling) {
-               last = 0;
-               continue;   // no value below least here
-            }
          }
       }
       if (o == Verdict::Rejected) {
@@ -150,6 +129,10 @@ bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double 
       }
       if (o != Verdict::Settled)
          return false;
+      if (ceiling > 0 && w >= ceiling) {
+         last = 0;
+         continue;   // no value below least here
+      }
       last = w;
       const double value = MachineValue(w, norm, t);
       if (values)

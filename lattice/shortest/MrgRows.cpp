@@ -7,78 +7,71 @@ using namespace NTL;
 
 namespace shortest {
 
-// The rows m e_i are orthogonal, of |b_i*|^2 = m^2, and w's last coordinate
-// is 1 where theirs are 0, so |b_k*|^2 = 1: the Gram-Schmidt data are exact
-// before the stages walk row k, as after a plane (StartStages).
+namespace {
+
+inline Wide SquareOf(Int m)
+{
+   return (Wide) m * m;
+}
+
+inline Quad SquareOf(Wide m)
+{
+   return Product(m, m);
+}
+
+// The rows m e_i, i < k, and w of dimension k + 1 in r, the stages set to
+// walk row k.  The rows m e_i are orthogonal, of |b_i*|^2 = m^2, and w's last
+// coordinate is 1 where theirs are 0, so |b_k*|^2 = 1: the Gram-Schmidt data
+// are exact before the stages walk row k, as after a plane (StartStages).
+template <class E>
+void LoadMrgRows(ReductionOf<E>& r, E m, const E* w, long k)
+{
+   BasisOf<E>& B = r.B;
+   Orthogonal& G = r.G;
+   const long t = k + 1;
+   B.t = t;
+   G.t = t;
+   for (long i = 0; i < t; i++)
+      for (long l = 0; l < t; l++)
+         B.b[i][l] = i == l && i < k ? m : 0;
+   for (long l = 0; l < k; l++)
+      B.b[k][l] = w[l];
+   B.b[k][k] = 1;
+   for (long l = 0; l <= k; l++)
+      r.joined[l] = B.b[k][l];
+   for (long i = 0; i < k; i++) {
+      B.norm[i] = SquareOf(m);
+      for (long j = 0; j < i; j++)
+         G.mu[i][j] = G.r[i][j] = 0;
+      G.r[i][i] = (double) m * (double) m;
+   }
+   G.r[k][k] = 1;
+   r.m = (double) m;
+   r.k = k;
+   r.width = t;
+   r.swaps = 0;
+   r.staged = true;
+   r.narrow = false;
+   r.fit = true;
+}
+
+}   // namespace
+
 Verdict StartMrgReduction(Wide& square, MachineReduction& r, Int m, const Int* w, long k,
                           Wide bound, Wide ceiling)
 {
-   MachineBasis& B = r.B;
-   Orthogonal& G = r.G;
-   r.fit = false;
-   const long t = k + 1;
-   B.t = t;
-   G.t = t;
-   for (long i = 0; i < t; i++)
-      for (long l = 0; l < t; l++)
-         B.b[i][l] = i == l && i < k ? m : 0;
-   for (long l = 0; l < k; l++)
-      B.b[k][l] = w[l];
-   B.b[k][k] = 1;
-   for (long l = 0; l <= k; l++)
-      r.joined[l] = B.b[k][l];
-   for (long i = 0; i < k; i++) {
-      B.norm[i] = (Wide) m * m;
-      for (long j = 0; j < i; j++)
-         G.mu[i][j] = G.r[i][j] = 0;
-      G.r[i][i] = (double) m * (double) m;
-   }
-   G.r[k][k] = 1;
-   r.m = (double) m;
-   r.k = k;
-   r.width = t;
-   r.swaps = 0;
-   r.staged = true;
-   r.narrow = false;
-   r.fit = true;
-   return ExtendMachineReduction(square, r, t, bound, ceiling);
+   LoadMrgRows(r, m, w, k);
+   return ExtendMachineReduction(square, r, k + 1, bound, ceiling);
 }
 
-// As StartMrgReduction (MachineShortest.cpp): the Gram-Schmidt data of the
-// rows m e_i and w are exact.  Entries below 2^120 leave the size
-// reductions' products far inside WideEntryLimit.
+// Entries below 2^120 leave the size reductions' products far inside
+// WideEntryLimit.
 Verdict StartWideMrgReduction(Wide& square, WideReduction& r, MachineReduction& to, bool& narrowed,
                               Wide m, const Wide* w, long k, Wide bound, Wide ceiling)
 {
-   BasisOf<Wide>& B = r.B;
-   Orthogonal& G = r.G;
    narrowed = false;
-   const long t = k + 1;
-   B.t = t;
-   G.t = t;
-   for (long i = 0; i < t; i++)
-      for (long l = 0; l < t; l++)
-         B.b[i][l] = i == l && i < k ? m : 0;
-   for (long l = 0; l < k; l++)
-      B.b[k][l] = w[l];
-   B.b[k][k] = 1;
-   for (long l = 0; l <= k; l++)
-      r.joined[l] = B.b[k][l];
-   for (long i = 0; i < k; i++) {
-      B.norm[i] = Product(m, m);
-      for (long j = 0; j < i; j++)
-         G.mu[i][j] = G.r[i][j] = 0;
-      G.r[i][i] = (double) m * (double) m;
-   }
-   G.r[k][k] = 1;
-   r.m = (double) m;
-   r.k = k;
-   r.width = t;
-   r.swaps = 0;
-   r.staged = true;
-   r.narrow = false;
-   r.fit = true;
-   return ExtendWideReduction(square, r, to, narrowed, t, bound, ceiling);
+   LoadMrgRows(r, m, w, k);
+   return ExtendWideReduction(square, r, to, narrowed, k + 1, bound, ceiling);
 }
 
 }   // namespace shortest
