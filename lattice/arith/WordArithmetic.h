@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -227,6 +228,28 @@ inline void FromUWide(NTL::ZZ& z, UWide x)
    }
    const NTL::ZZ_limb_t limb[2] = {(NTL::ZZ_limb_t) x, (NTL::ZZ_limb_t)(x >> 64)};
    NTL::ZZ_limbs_set(z, limb, limb[1] ? 2 : 1);
+}
+
+// a[0 .. n-1] in words, false unless each lies in 0 .. m - 1: the
+// multipliers of a batch as the planes in lanes take them.
+inline bool WordsBelow(std::vector<long>& words, const NTL::ZZ& m, const NTL::ZZ* a, long n)
+{
+   words.resize(n);
+   for (long i = 0; i < n; i++) {
+      if (sign(a[i]) < 0 || a[i] >= m)
+         return false;
+      words[i] = NTL::to_long(a[i]);
+   }
+   return true;
+}
+
+// The same for multipliers in words already.
+inline bool WordsBelow(const long* a, long n, long m)
+{
+   for (long i = 0; i < n; i++)
+      if (a[i] < 0 || a[i] >= m)
+         return false;
+   return true;
 }
 
 #endif

@@ -18,12 +18,8 @@ bool EstimateMeritPlanes(std::vector<ReplayedPlane>& planes, const ZZ& m, const 
    if (!EstimateTakes(m, rule))
       return false;
    thread_local std::vector<long> words;
-   words.resize(n);
-   for (long i = 0; i < n; i++) {
-      if (sign(a[i]) < 0 || a[i] >= m)
-         return false;
-      words[i] = to_long(a[i]);
-   }
+   if (!WordsBelow(words, m, a, n))
+      return false;
    planes.resize(n);
    ReplayPlanes(planes.data(), to_ulong(m), words.data(), n,
                 EstimateStop(&cache, false, bound, *rule.norm, 2));
@@ -36,9 +32,8 @@ bool EstimateMeritPlanes(std::vector<ReplayedPlane>& planes, const ZZ& m, const 
    if (!EstimateTakes(m, rule))
       return false;
    const long mm = to_long(m);
-   for (long i = 0; i < n; i++)
-      if (a[i] < 0 || a[i] >= mm)
-         return false;
+   if (!WordsBelow(a, n, mm))
+      return false;
    planes.resize(n);
    ReplayPlanes(planes.data(), (unsigned long) mm, a, n,
                 EstimateStop(&cache, false, bound, *rule.norm, 2));

@@ -162,13 +162,9 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
 {
    if (!MachineTakes(m, rule) || NumBits(m) > MachineModulusBits)
       return false;
-   thread_local std::vector<Int> words;
-   words.resize(n);
-   for (long i = 0; i < n; i++) {
-      if (sign(a[i]) < 0 || a[i] >= m)
-         return false;
-      words[i] = to_long(a[i]);
-   }
+   thread_local std::vector<long> words;
+   if (!WordsBelow(words, m, a, n))
+      return false;
    planes.resize(n);
    MachinePlanes(planes.data(), to_long(m), words.data(), n,
                  MachineSquareBound(&cache, bound, *rule.norm, 2));
@@ -181,9 +177,8 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const lo
    if (!MachineTakes(m, rule) || NumBits(m) > MachineModulusBits)
       return false;
    const Int mm = to_long(m);
-   for (long i = 0; i < n; i++)
-      if (a[i] < 0 || a[i] >= mm)
-         return false;
+   if (!WordsBelow(a, n, mm))
+      return false;
    planes.resize(n);
    MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
    return true;
