@@ -70,6 +70,7 @@ struct Ring {
    Montgomery M;
    long k;
    Word a[MachinePeriodOrders];   // a[i] = a_(i+1)
+   bool lazy;                     // 2k m < 2^64: LazySquare
 };
 
 // c, of degree t0 - 1 >= k - 1, reduced in place from its top: c_t x^t is
@@ -97,6 +98,29 @@ void Square(const Ring& R, Word* h)
       h[i] = c[i];
 }
 
+// Square with one reduction per coefficient: Reduce takes any t < m 2^64,
+// and Montgomery's form is linear, so a sum of products x'y' of residues
+// below m reduces to the sum of the xy at once.  A coefficient of h^2 sums at
+// most k products (a cross term counted twice), and reducing it from the top
+// adds at most k more, c_t a_i each with c_t reduced first: 2k m^2 < m 2^64.
+void LazySquare(const Ring& R, Word* h)
+{
+   Wide c[2 * MachinePeriodOrders - 1] = {};
+   const long k = R.k;
+   for (long i = 0; i < k; i++) {
+      c[2 * i] += (Wide) h[i] * h[i];
+      for (long j = i + 1; j < k; j++)
+         c[i + j] += 2 * ((Wide) h[i] * h[j]);
+   }
+   for (long t = 2 * k - 2; t >= k; t--) {
+      const Word top = Reduce(R.M, c[t]);
+      for (long i = 0; i < k; i++)
+         c[t - 1 - i] += (Wide) top * R.a[i];
+   }
+   for (long i = 0; i < k; i++)
+      h[i] = Reduce(R.M, c[i]);
+}
+
 void TimesX(const Ring& R, Word* h)
 {
    Word c[MachinePeriodOrders + 1];
@@ -116,7 +140,10 @@ void PowerX(const Ring& R, Word* h, const ZZ& e)
       h[i] = 0;
    h[0] = R.M.one;
    for (long i = NumBits(e) - 1; i >= 0; i--) {
-      Square(R, h);
+      if (R.lazy)
+         LazySquare(R, h);
+      else
+         Square(R, h);
       if (bit(e, i))
          TimesX(R, h);
    }
@@ -146,6 +173,7 @@ bool MachineFullPeriod(const PeriodPrimes& p, const std::vector<ZZ>& a)
    Ring R;
    R.M = MakeMontgomery(m);
    R.k = k;
+   R.lazy = (Wide) (2 * k) * m < ((Wide) 1 << 64);
    for (long i = 0; i < k; i++)
       R.a[i] = Mul(R.M, rem(a[i], (long) m), R.M.square);
    // a0 = (-1)^(k+1) a_k, the product of the roots.

@@ -163,6 +163,7 @@ void HandOverPlane(MachineReduction& r, Wide m, Int c, const Int u[2], const Int
    PlaneRows(r.B, u, v, c, zu, zv);
    r.m = (double) m;
    r.staged = false;
+   r.weak = true;
    r.fit = true;
 }
 
@@ -248,7 +249,7 @@ Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide b
    // under LowDelta would stay as weak in every dimension above: where
    // StageDelta rises, they are walked again from row 1, as after a greedy
    // basis (LoadGreedyBasis), which brings the whole basis to ReductionDelta.
-   if (t == LowDeltaDims + 1 && r.k > 1)
+   if (r.weak && t == LowDeltaDims + 1 && r.k > 1)
       r.k = 1;
    Verdict o = RunStages(r, bound);
    r.fit = o == Verdict::Settled;

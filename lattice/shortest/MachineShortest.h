@@ -145,6 +145,7 @@ struct ReductionOf {
    bool fit = false;      // the stages can go on to the next dimension
    bool narrow = false;   // Wide rows stopped where they fit Int (WideReduction.h)
    bool staged = false;   // G holds the stages' data (StartStages)
+   bool weak = true;      // an LCG's: LowDelta up to LowDeltaDims (MachineStages.h)
 };
 typedef ReductionOf<Int> MachineReduction;
 

@@ -47,15 +47,19 @@ const long SwapsPerDimension = 200;
 // faster than the swaps shrink, and the dimensions above 8 reduce with
 // ReductionDelta, their first walking every row again
 // (ExtendMachineReduction): carried on as it was, the weaker basis of 8
-// made the trees of dimensions 9..32 five times as costly.  The Wide rows keep ReductionDelta: they
-// hand over to Int rows inside dimension 4 as soon as their entries fit.
+// made the trees of dimensions 9..32 five times as costly.  The Wide rows
+// keep ReductionDelta: they hand over to Int rows inside dimension 4 as soon
+// as their entries fit.  So do an MRG's rows (ReductionOf::weak false):
+// left weak, the rows of a combined MRG near 2^64 overflowed the Int rows in
+// dimensions 5..7 for a fifth of the pairs of MRG32k3a's shape, which then
+// went on in NTL's LLL.
 const long LowDeltaDims = 8;
 const double LowDelta = 0.3;
 
 template <class E>
-inline double StageDelta(long t)
+inline double StageDelta(long t, bool weak)
 {
-   return std::is_same<E, Int>::value && t <= LowDeltaDims ? LowDelta : ReductionDelta;
+   return weak && std::is_same<E, Int>::value && t <= LowDeltaDims ? LowDelta : ReductionDelta;
 }
 
 // Wide rows stay below 2^125 (Dot in MachineShortest.h).
@@ -243,7 +247,7 @@ Verdict RunStages(ReductionOf<E>& r, Wide bound)
    BasisOf<E>& B = r.B;
    const long t = B.t;
    const E limit = EntryLimitOf<E>(t);
-   const double delta = StageDelta<E>(t);
+   const double delta = StageDelta<E>(t, r.weak);
    // The position in locals, kept in registers, and stored on every way out.
    long k = r.k, width = r.width, swaps = r.swaps;
    E* joined = r.joined;

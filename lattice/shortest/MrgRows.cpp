@@ -51,6 +51,7 @@ void LoadMrgRows(ReductionOf<E>& r, E m, const E* w, long k)
    r.width = t;
    r.swaps = 0;
    r.staged = true;
+   r.weak = false;
    r.narrow = false;
    r.fit = true;
 }

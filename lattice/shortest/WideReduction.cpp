@@ -153,6 +153,7 @@ void PlaneBasis(WideReduction& r, const Wide u[2], const Wide v[2], Wide c, cons
    B.b[2][2] = 1;
    r.m = m;
    r.staged = false;
+   r.weak = true;
    r.fit = true;
 }
 
@@ -268,6 +269,7 @@ void NarrowState(MachineReduction& to, const WideReduction& from)
    to.swaps = from.swaps;
    to.m = from.m;
    to.staged = true;
+   to.weak = from.weak;
    to.fit = true;
 }
 
