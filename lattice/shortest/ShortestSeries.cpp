@@ -113,13 +113,17 @@ ShortestVerdict BasisSquare(ZZ& square, ShortestSeries& s, const ZZ* bound, long
          s.basis[i][i] = m;
       return bound && square <= *bound ? ShortestVerdict::WithinBound : ShortestVerdict::Above;
    }
-   while ((long) s.state.size() < t)
+   // The machine rows read c(k, .) alone; the rows of the state above, only
+   // where the ZZ basis goes on.
+   while ((long) s.state.size() <= k)
       ExtendState(s);
    const ShortestVerdict machine = MrgRowsSquare(square, s, bound, ceiling);
    if (machine != ShortestVerdict::Failed)
       return machine;
    Mat<ZZ> B;
    if (s.basis.NumRows() == t - 1) {
+      while ((long) s.state.size() < t)
+         ExtendState(s);
       B.SetDims(t, t);
       for (long i = 0; i < t - 1; i++)
          for (long l = 0; l < t - 1; l++)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <random>
@@ -175,7 +177,8 @@ TEST(GeneratorMerit, OverSetsIsFigureOverSets)
 }
 
 // The exact series of an order above 1 builds the rows c(j, .) of the state
-// as its dimensions reach them: those of StateCoefficients.
+// as its dimensions need them, up to row k at least (the machine rows read
+// that one alone): those of StateCoefficients.
 TEST(GeneratorMerit, SeriesStateGrowsAsStateCoefficients)
 {
    for (const Generator& g : Cases()) {
@@ -188,6 +191,10 @@ TEST(GeneratorMerit, SeriesStateGrowsAsStateCoefficients)
       DimensionValue v;
       for (long t = 2; t <= 20; t++)
          ASSERT_EQ(NextDimensionValue(v, *s), ShortestVerdict::Above);
-      EXPECT_EQ(s->shortest.state, StateCoefficients(g, 20));
+      const std::vector<std::vector<ZZ>>& state = s->shortest.state;
+      ASSERT_GE((long) state.size(), g.order + 1);
+      ASSERT_LE(state.size(), 20u);
+      const std::vector<std::vector<ZZ>> reference = StateCoefficients(g, 20);
+      EXPECT_TRUE(std::equal(state.begin(), state.end(), reference.begin()));
    }
 }
