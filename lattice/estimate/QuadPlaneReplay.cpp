@@ -33,11 +33,27 @@ Quad Dot(Wide x0, Wide x1, Wide y0, Wide y1)
    return Product(x0, y0) + Product(x1, y1);
 }
 
-// The integer nearest p / d for d > 0, ties towards zero, and p - q d.
-Wide NearestTiesToZero(Quad& r, const Quad& p, const Quad& d)
+// x0^2 + x1^2: squares of magnitudes, three word products each.
+Quad SquaredLength(Wide x0, Wide x1)
+{
+   Quad sum{0, 0};
+   for (const Wide x : {x0, x1}) {
+      const UWide u = x < 0 ? -(UWide) x : (UWide) x;
+      const uint64_t lo = (uint64_t) u, hi = (uint64_t) (u >> 64);
+      const UWide low = (UWide) lo * lo, middle = (UWide) lo * hi;
+      // u^2 = hi^2 2^128 + 2 lo hi 2^64 + lo^2, below 2^254
+      const UWide low2 = low + (middle << 65);
+      sum = sum + Quad{low2, (UWide) hi * hi + (middle >> 63) + (low2 < low)};
+   }
+   return sum;
+}
+
+// The integer nearest p / d for d > 0, ties towards zero, and p - q d; dd
+// is d rounded to a double.
+Wide NearestTiesToZero(Quad& r, const Quad& p, const Quad& d, double dd)
 {
    Wide q;
-   const double x = ToDouble(p) / ToDouble(d);
+   const double x = ToDouble(p) / dd;
    if (x > -0x1p40 && x < 0x1p40)
       q = (Int) x;   // within one of the floor
    else
@@ -68,16 +84,17 @@ double ReducedShortestSquare2Quad(UWide m, UWide a, QuadPlaneReplayState& state,
    stopped = false;
    Wide u0 = (Wide) m, u1 = 0, v0 = -(Wide) a, v1 = 1;
    Quad nu = Product(u0, u0);
+   double dnu = MagnitudeToDouble(nu);
    for (;;) {
       const Quad p = Dot(u0, u1, v0, v1);
       Wide q = 0;
       Quad lambda = p;
       const Quad p2 = Twice(p);
       if (nu < p2 || nu < -p2)
-         q = NearestTiesToZero(lambda, p, nu);
+         q = NearestTiesToZero(lambda, p, nu, dnu);
       const Wide w0 = (Wide) ((UWide) v0 - (UWide) q * (UWide) u0);
       const Wide w1 = (Wide) ((UWide) v1 - (UWide) q * (UWide) u1);
-      const Quad nw = Dot(w0, w1, w0, w1);
+      const Quad nw = SquaredLength(w0, w1);
       if (!UnsignedLess(Twice(Twice(nw)), Twice(nu) + nu)) {
          state = QuadPlaneReplayState{u0, u1, w0, w1, nu, lambda};
          return MagnitudeToDouble(nw < nu ? nw : nu);
@@ -87,9 +104,10 @@ double ReducedShortestSquare2Quad(UWide m, UWide a, QuadPlaneReplayState& state,
       u0 = w0;
       u1 = w1;
       nu = nw;
-      // d_1 falls only here, and the final b_1 is a row of the result; the
-      // double is within 2^-53 of d_1.
-      if (stop >= 0 && MagnitudeToDouble(nu) * (1 + 0x1p-40) <= stop) {
+      dnu = MagnitudeToDouble(nu);
+      // d_1 falls only here, and the final b_1 is a row of the result; dnu
+      // is within 2^-53 of d_1.
+      if (stop >= 0 && dnu * (1 + 0x1p-40) <= stop) {
          stopped = true;
          return stop;
       }
