@@ -50,6 +50,13 @@ void FromWide(ZZ& z, Wide x)
       NTL::negate(z, z);
 }
 
+void FromSignedQuad(ZZ& z, const Quad& x)
+{
+   FromQuad(z, IsNegative(x) ? -x : x);
+   if (IsNegative(x))
+      NTL::negate(z, z);
+}
+
 }   // namespace
 
 void StartDualReduction2(DualReduction& r, const ZZ& m, const ZZ& a, const WidePlaneReplayState& p)
@@ -58,6 +65,18 @@ void StartDualReduction2(DualReduction& r, const ZZ& m, const ZZ& a, const WideP
    FromWide(d1, p.d1);
    FromWide(lambda, p.lambda);
    StartDualReduction2(r, m, a, p.x1, p.y1, p.x2, p.y2, d1, lambda);
+}
+
+void StartDualReduction2(DualReduction& r, const ZZ& m, const ZZ& a, const QuadPlaneReplayState& p)
+{
+   ZZ d1, lambda;
+   FromQuad(d1, p.d1);
+   FromSignedQuad(lambda, p.lambda);
+   StartDualReduction2(r, m, a, 0, 0, 0, 0, d1, lambda);
+   FromWide(r.b[1][0], p.x1);
+   FromWide(r.b[1][1], p.y1);
+   FromWide(r.b[2][0], p.x2);
+   FromWide(r.b[2][1], p.y2);
 }
 
 void HandOverWords(EstimateSeries& s)
@@ -97,6 +116,13 @@ void EstimateSquare(ZZ& square, EstimateSeries& s)
       const Wide s1 = (Wide) p.x1 * p.x1 + (Wide) p.y1 * p.y1;
       const Wide s2 = (Wide) p.x2 * p.x2 + (Wide) p.y2 * p.y2;
       FromWide(square, s2 < s1 ? s2 : s1);
+      return;
+   }
+   if (s.pending && s.quad) {
+      const QuadPlaneReplayState& p = s.quadState;
+      const Quad s1 = Product(p.x1, p.x1) + Product(p.y1, p.y1);
+      const Quad s2 = Product(p.x2, p.x2) + Product(p.y2, p.y2);
+      FromQuad(square, s2 < s1 ? s2 : s1);
       return;
    }
    if (s.pending) {

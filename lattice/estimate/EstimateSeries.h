@@ -1,8 +1,8 @@
 // The LLL estimates of one lattice (m, a) in dimensions 2, 3, ... in turn,
 // shaped like the exact ShortestSeries: each dimension's reduction goes on
 // from the previous one's, which gives the library's fresh reduction of
-// DualBasis(m, a, t) row for row (DualReduction.h).  Dimension 2 of a small
-// modulus is replayed in machine integers, its state handed on only if
+// DualBasis(m, a, t) row for row (DualReduction.h).  Dimension 2 of a
+// modulus below 2^127 is replayed in machine integers, its state handed on only if
 // needed; the rest in fixed limbs while the modulus and dimension allow
 // (LimbReduction.h), then in NTL's integers.
 #ifndef GRID_LATTICE_ESTIMATE_ESTIMATESERIES_H
@@ -13,6 +13,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/QuadPlaneReplay.h"
 #include "lattice/estimate/WordReplay.h"
 
 #include <NTL/ZZ.h>
@@ -29,6 +30,7 @@ struct EstimateSeries {
    long t = 1;             // the last dimension done
    bool small = false;     // 1 <= m <= PlaneReplayMaxModulus and 0 <= a < m
    bool middle = false;    // PlaneReplayMaxModulus < m <= WidePlaneReplayMaxModulus, 0 <= a < m
+   bool quad = false;      // WidePlaneReplayMaxModulus < m <= QuadPlaneReplayMaxModulus, 0 <= a < m
    bool pending = false;   // dimension 2 is in state, not yet in a reduction
    bool limbs = false;     // the reduction is in the limb replay
    bool words = false;     // the reduction is in the word replay, in word[current]
@@ -38,6 +40,7 @@ struct EstimateSeries {
    double loadedSquare = 0;
    PlaneReplayState state;
    WidePlaneReplayState wideState;   // the same for middle
+   QuadPlaneReplayState quadState;   // and for quad
    WordReplayState word[2];
    int current = 0;
    DualReduction reduction;
@@ -59,6 +62,7 @@ inline void StartEstimateSeries(EstimateSeries& s, const NTL::ZZ& m, const NTL::
    s.a = &a;
    s.small = m <= PlaneReplayMaxModulus && sign(a) >= 0 && a < m;
    s.middle = !s.small && m <= WidePlaneReplayMaxModulus && sign(a) >= 0 && a < m;
+   s.quad = !s.small && !s.middle && NumBits(m) <= 127 && sign(a) >= 0 && a < m;
    s.t = 1;
    s.pending = s.limbs = s.words = s.broken = s.stopped = s.loaded = false;
    s.general = nullptr;
@@ -81,6 +85,10 @@ void StartEstimateSeries(EstimateSeries& s, const Generator& g);
 // StartDualReduction2 from the wide plane replay's state.
 void StartDualReduction2(DualReduction& r, const NTL::ZZ& m, const NTL::ZZ& a,
                          const WidePlaneReplayState& state);
+
+// The same from the quad plane replay's.
+void StartDualReduction2(DualReduction& r, const NTL::ZZ& m, const NTL::ZZ& a,
+                         const QuadPlaneReplayState& state);
 
 // The word replay's state in reduction, from which ExtendDualReduction goes
 // on.
@@ -119,6 +127,13 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
          return ReducedShortestSquare2Wide(NTL::conv<unsigned long>(m), NTL::conv<unsigned long>(a),
                                            s.wideState);
       }
+      if (s.quad) {
+         s.pending = true;
+         const double square =
+            ReducedShortestSquare2Quad(ToUWide(m), ToUWide(a), s.quadState, stop, s.stopped);
+         s.pending = !s.stopped;
+         return square;
+      }
       s.limbs = StartLimbReduction(s.replay, m, a);
       if (!s.limbs)
          StartDualReduction(s.reduction, m, a);
@@ -128,6 +143,12 @@ inline __attribute__((always_inline)) double NextEstimateSquare(EstimateSeries& 
       s.limbs = StartLimbReduction2(s.replay, m, a, s.wideState);
       if (!s.limbs)
          StartDualReduction2(s.reduction, m, a, s.wideState);
+   }
+   else if (s.pending && s.quad) {
+      s.pending = false;
+      s.limbs = StartLimbReduction2(s.replay, m, a, s.quadState);
+      if (!s.limbs)
+         StartDualReduction2(s.reduction, m, a, s.quadState);
    }
    else if (s.pending && m <= WordReplayMaxModulus) {
       s.pending = false;

@@ -4,6 +4,7 @@
 #include "lattice/estimate/LimbBounds.h"
 #include "lattice/estimate/LimbSteps.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/QuadPlaneReplay.h"
 #include "lattice/estimate/WordReplay.h"
 
 #include <algorithm>
@@ -301,6 +302,39 @@ void Start2(LimbState<R, D, W, T>& s, const LimbReduction& c, const PlaneReplayS
    SetWord(s.lambda[2][1], x.lambda);
 }
 
+// x in N limbs, sign-extended or truncated: the caller's value fits.
+template <int N>
+void SetQuad(Limbs<N>& r, const Quad& x)
+{
+   const Limb w[4] = {(Limb) x.lo, (Limb) (x.lo >> 64), (Limb) x.hi, (Limb) (x.hi >> 64)};
+   for (int i = 0; i < N; i++)
+      r.w[i] = i < 4 ? w[i] : IsNegative(x) ? ~(Limb) 0 : 0;
+}
+
+template <int N>
+void SetWide(Limbs<N>& r, Wide x)
+{
+   SetQuad(r, QuadOf(x));
+}
+
+// Rows within m, d_1 within m^2 and |lambda| <= d_1 / 2 (QuadPlaneReplay.cpp),
+// which the widths of m hold.
+template <int R, int D, int W, int T>
+void Start2(LimbState<R, D, W, T>& s, const LimbReduction& c, const QuadPlaneReplayState& x)
+{
+   Start(s, c);
+   s.t = 2;
+   SetWide(s.b[1][0], x.x1);
+   SetWide(s.b[1][1], x.y1);
+   SetWide(s.b[2][0], x.x2);
+   SetWide(s.b[2][1], x.y2);
+   s.d[2] = s.d[1];
+   s.da[2] = s.da[1];
+   SetQuad(s.d[1], x.d1);
+   s.da[1] = Approximate(s.d[1]);
+   SetQuad(s.lambda[2][1], x.lambda);
+}
+
 bool Setup(LimbReduction& s, const ZZ& m, const ZZ& a)
 {
    s.width = 0;
@@ -385,6 +419,18 @@ bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const WideP
    l.w[0] = (Limb) (UWide) x.lambda;
    l.w[1] = (Limb) ((UWide) x.lambda >> 64);
    l.w[2] = l.w[3] = x.lambda < 0 ? ~(Limb) 0 : 0;
+   return true;
+}
+
+bool StartLimbReduction2(LimbReduction& s, const ZZ& m, const ZZ& a, const QuadPlaneReplayState& x)
+{
+   if (!Setup(s, m, a) || s.width < 3 || s.width > 4)
+      return false;
+   s.power = a;
+   if (s.width == 3)
+      Start2(s.wide, s, x);
+   else
+      Start2(s.large, s, x);
    return true;
 }
 

@@ -22,6 +22,7 @@
 struct DualReduction;
 struct PlaneReplayState;
 struct WidePlaneReplayState;
+struct QuadPlaneReplayState;
 struct WordReplayState;
 
 // The reduction at one width: rows of R limbs, Gram determinants d_0 .. d_t
@@ -81,6 +82,11 @@ bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
 // WidePlaneReplayMaxModulus.
 bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
                          const WidePlaneReplayState& state);
+
+// The same from the quad plane replay's state, WidePlaneReplayMaxModulus < m
+// <= QuadPlaneReplayMaxModulus.
+bool StartLimbReduction2(LimbReduction& s, const NTL::ZZ& m, const NTL::ZZ& a,
+                         const QuadPlaneReplayState& state);
 
 // The same from the word replay's state of any dimension, for 1 <= m <=
 // WordReplayMaxModulus.

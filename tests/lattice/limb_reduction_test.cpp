@@ -7,6 +7,7 @@
 #include "lattice/estimate/FreshReduction.h"
 #include "lattice/estimate/LimbReduction.h"
 #include "lattice/estimate/PlaneReplay.h"
+#include "lattice/estimate/QuadPlaneReplay.h"
 #include "lattice/estimate/WordReplay.h"
 #include "lattice/merit/SpectralValue.h"
 
@@ -344,9 +345,9 @@ TEST(LimbReduction, StopsOnlyAtOrBelowTheStop)
       long power;   // m = 2^power - minus, or below it at random
       long minus;
    };
-   const Case cases[] = {{"2^31-1", 31, 1},      {"2^32", 32, 0},       {"2^61-1", 61, 1},
-                         {"2^64", 64, 0},        {"2^127-1", 127, 1},   {"2^128", 128, 0},
-                         {"below 2^20", 20, -1}, {"below 2^90", 90, -1}};
+   const Case cases[] = {{"2^31-1", 31, 1},      {"2^32", 32, 0},        {"2^61-1", 61, 1},
+                         {"2^64", 64, 0},        {"2^127-1", 127, 1},    {"2^128", 128, 0},
+                         {"below 2^20", 20, -1}, {"below 2^90", 90, -1}, {"below 2^120", 120, -1}};
    std::mt19937_64 rng(2034);
    auto series = std::make_unique<EstimateSeries>();
    for (const Case& c : cases) {
@@ -512,4 +513,94 @@ TEST(ReducedShortestSquare2Wide, AsTheLibraryThenTheLimbsOn)
             return;
          }
       }
+}
+
+// The plane of a modulus of 64 to 127 bits on rows in Wides: its square the
+// library's, its state that of the general replay's plane, the limbs and the
+// general replay going on from it as from their own plane, and its stop
+// only where the library's shortest row is within it.
+TEST(ReducedShortestSquare2Quad, AsTheLibraryThenTheLimbsOn)
+{
+   struct Case {
+      const char* name;
+      UWide m;   // 0: random moduli of 64 to 127 bits
+      int count;
+   };
+   const UWide one = 1;
+   const Case cases[] = {{"2^63", one << 63, 200},           {"2^64", one << 64, 200},
+                         {"2^89-1", (one << 89) - 1, 300},   {"2^95-1", (one << 95) - 1, 200},
+                         {"2^96+1", (one << 96) + 1, 200},   {"2^126", one << 126, 200},
+                         {"2^127-1", (one << 127) - 1, 600}, {"64 to 127 bits", 0, 1500}};
+   std::mt19937_64 rng(2037);
+   auto s = std::make_unique<LimbReduction>();
+   auto general = std::make_unique<DualReduction>();
+   auto plain = std::make_unique<DualReduction>();
+   static thread_local DualReduction rows;
+   int stopped = 0;
+   for (const Case& c : cases)
+      for (int i = 0; i < c.count; i++) {
+         UWide m = c.m;
+         if (!m) {
+            const int bits = 64 + (int) (rng() % 64);
+            m = (((UWide) rng() << 64 | rng()) >> (128 - bits)) | one << (bits - 1);
+         }
+         UWide a = ((UWide) rng() << 64 | rng()) % m;
+         const UWide r = (UWide) std::sqrt((double) m);
+         if (i % 9 == 1)
+            a = m / 2;
+         if (i % 9 == 2)
+            a = m - 1;
+         if (i % 9 == 3)
+            a = (r + rng() % 3) % m;
+         if (i % 9 == 4)
+            a = rng() % 1000;
+         if (i % 9 == 5)
+            a = i % 2;
+         ZZ M, A;
+         FromUWide(M, m);
+         FromUWide(A, a);
+         QuadPlaneReplayState plane;
+         bool stop;
+         const double square = ReducedShortestSquare2Quad(m, a, plane, -1, stop);
+         ASSERT_FALSE(stop);
+         Mat<ZZ> B = DualBasis(M, A, 2);
+         const double library = ReducedShortestSquare(B);
+         ASSERT_EQ(square, library) << c.name << " m=" << M << " a=" << A;
+         // the general replay's plane: the same d_1 and lambda
+         double value;
+         StartDualReduction(*plain, M, A);
+         ASSERT_TRUE(ExtendDualReduction(value, *plain));
+         ASSERT_EQ(value, library);
+         ASSERT_TRUE(StartLimbReduction2(*s, M, A, plane));
+         HandOverLimbReduction(rows, *s);
+         ExpectRows(rows, B, 2);
+         EXPECT_EQ(rows.d[1], plain->d[1]);
+         EXPECT_EQ(rows.d[2], plain->d[2]);
+         EXPECT_EQ(rows.lambda[2][1], plain->lambda[2][1]);
+         CheckDimensions(*s, *general, M, A, 3, i % 20 == 0 ? 12 : 8);
+         // the general replay from the same state
+         StartDualReduction2(*general, M, A, plane);
+         ExpectRows(*general, B, 2);
+         EXPECT_EQ(general->d[1], plain->d[1]);
+         EXPECT_EQ(general->lambda[2][1], plain->lambda[2][1]);
+         ASSERT_TRUE(ExtendDualReduction(value, *general));
+         Mat<ZZ> B3 = DualBasis(M, A, 3);
+         EXPECT_EQ(value, ReducedShortestSquare(B3));
+         // a stop about the final square: met only at or above it
+         const double at = library * std::ldexp(1.0, (int) (rng() % 7) - 3);
+         QuadPlaneReplayState other;
+         const double got = ReducedShortestSquare2Quad(m, a, other, at, stop);
+         if (stop) {
+            stopped++;
+            EXPECT_EQ(got, at);
+            EXPECT_LE(library, at);
+         }
+         else
+            EXPECT_EQ(got, library);
+         if (HasFailure()) {
+            ADD_FAILURE() << c.name << " m=" << M << " a=" << A;
+            return;
+         }
+      }
+   EXPECT_GT(stopped, 0);
 }
