@@ -146,10 +146,10 @@ inline void FromQuad(NTL::ZZ& z, const Quad& x)
 // The integer nearest x / d for d > 0 and |x / d| < 2^127 (1 - 2^-50),
 // either neighbour of a tie: the double estimates, within 2^-51 of the
 // quotient they stand for, and the quotient itself then fit a Wide (the
-// estimate's plane of a 127-bit modulus meets quotients of 2^126.5).  The double estimate carries a relative error of about 2^-51:
-// below 2^50 it is off by less than one, and one exact step finishes it;
-// larger quotients take a second round, each leaving a remainder about
-// 2^-51 of the quotient it removed.
+// estimate's plane of a 127-bit modulus meets quotients of 2^126.5).  The double estimate carries a
+// relative error of about 2^-51: below 2^50 it is off by less than one, and one exact step finishes
+// it; larger quotients take a second round, each leaving a remainder about 2^-51 of the quotient it
+// removed.
 inline Wide NearestQuotient(Quad x, const Quad& d)
 {
    const double dd = ToDouble(d);
