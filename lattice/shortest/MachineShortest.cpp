@@ -4,6 +4,7 @@
 #include "lattice/shortest/MachineStages.h"
 #include "lattice/shortest/PlaneLanes.h"
 #include "lattice/shortest/PlaneReduction.h"
+#include "lattice/shortest/WideGreedySpace.h"
 
 #include <NTL/ZZ.h>
 
@@ -264,7 +265,7 @@ Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound)
    const Int u[2] = {B.b[0][0], B.b[0][1]}, v[2] = {B.b[1][0], B.b[1][1]},
              w[2] = {B.b[2][0], B.b[2][1]};
    Int basis[3][3];
-   Verdict o = SpaceShortest(square, basis, u, v, w, bound);
+   Verdict o = RoughSpaceShortest(square, basis, u, v, w, bound);
    if (o != Verdict::Settled) {
       if (o == Verdict::Rejected)
          r.fit = false;
