@@ -34,7 +34,7 @@ namespace {
 //   Wide, Quad  for entries below SpaceEntryLimit = 2^100 (N < 3 2^200):
 //               9.2 N < 2^205, entries and coefficients below 2^103.
 // Each type hands over to the next as soon as every row is below its span.
-const Wide IntSpan = Wide(1) << 59;
+const Wide IntSpan = SpaceIntSpan;
 const Wide WideSpan = Wide(1) << 121;
 const Quad QuadSpan{(UWide) WideSpan, 0};
 

@@ -23,6 +23,11 @@ namespace shortest {
 Verdict SpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v[2], const Int w[2],
                       Wide bound);
 
+// Rows whose squared lengths are all below SpaceIntSpan take the exact rounds
+// in Int inner products from the start (GreedySpace.cpp), at half the cost
+// a round of the rounds above it.
+const Wide SpaceIntSpan = Wide(1) << 59;
+
 // The Wide entries SpaceBasisShortest takes are below SpaceEntryLimit in
 // absolute value (GreedySpace.cpp: the rounds in Quad).
 const Wide SpaceEntryLimit = Wide(1) << 100;

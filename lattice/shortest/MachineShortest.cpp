@@ -4,6 +4,7 @@
 #include "lattice/shortest/MachineStages.h"
 #include "lattice/shortest/PlaneLanes.h"
 #include "lattice/shortest/PlaneReduction.h"
+#include "lattice/shortest/WideGreedySpace.h"
 
 #include <NTL/ZZ.h>
 
@@ -258,14 +259,23 @@ Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide b
    return EnumerateStages(square, r, bound, ceiling);
 }
 
-// The greedy basis goes on to dimension 4 (LoadGreedyBasis).
+// The greedy basis goes on to dimension 4 (LoadGreedyBasis).  Rows that
+// would begin the exact rounds in Wide inner products (the lattice of 2^62
+// of the MCGs modulo 2^64, rows near 2^31) take the rough rounds first.
 Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound)
 {
    MachineBasis& B = r.B;
    const Int u[2] = {B.b[0][0], B.b[0][1]}, v[2] = {B.b[1][0], B.b[1][1]},
              w[2] = {B.b[2][0], B.b[2][1]};
+   // |x| - 1 <= x ^ (x >> 63) <= |x|: entries of at most 2^28 leave squared
+   // lengths of at most 2^57 + 1
+   uint64_t magnitudes = 0;
+   for (const Int x : {u[0], u[1], v[0], v[1], w[0], w[1]})
+      magnitudes |= (uint64_t) (x ^ (x >> 63));
+   static_assert(SpaceIntSpan > (Wide(1) << 57) + 1, "the entries' test");
    Int basis[3][3];
-   Verdict o = SpaceShortest(square, basis, u, v, w, bound);
+   Verdict o = magnitudes < (uint64_t(1) << 28) ? SpaceShortest(square, basis, u, v, w, bound)
+                                                : RoughSpaceShortest(square, basis, u, v, w, bound);
    if (o != Verdict::Settled) {
       if (o == Verdict::Rejected)
          r.fit = false;

@@ -214,10 +214,15 @@ void StartStagesIfDue(ReductionOf<E>& r)
 // A greedy basis of dimension 3 in place of rows 0 .. 2: the row that joined
 // as the plane built it, (w0, w1, 1) (the shift needs only some row of the
 // lattice with last coordinate 1, and this one is short), the Gram-Schmidt
-// data from the exact inner products, and the stages set to walk the rows
-// again from row 1, which costs a reduced basis two size reductions and two
-// Lovasz tests, so that they go on from an LLL-reduced basis whatever the
-// greedy one is.
+// data of rows 0 and 1 from the exact inner products, and the stages set to
+// walk the rows again from row 2, so that they go on from an LLL-reduced
+// basis whatever the greedy one is.  Row 1 needs no walk: the basis reaches
+// the successive minima in order, so |b0| <= |b1| <= |b1 +- b0|, which gives
+// |mu_10| <= 1/2 and |b1*|^2 = |b1|^2 - mu_10^2 |b0|^2 >= (1 - mu_10^2)
+// |b0|^2, above the Lovasz condition of any delta < 1 by (1 - delta) |b0|^2,
+// far beyond the rounding.  Row 2's mu come with its walk, and |b2*|^2 =
+// m^2 / (|b0*|^2 |b1*|^2), the basis being of determinant +-m, as the stages
+// take it where a plane joins (StartStages).
 template <class E>
 void LoadGreedyBasis(ReductionOf<E>& r, const E basis[3][3], const E w[2])
 {
@@ -227,12 +232,13 @@ void LoadGreedyBasis(ReductionOf<E>& r, const E basis[3][3], const E w[2])
    r.joined[2] = 1;
    B.t = 3;
    r.G.t = 3;
-   for (long i = 0; i < 3; i++) {
+   for (long i = 0; i < 3; i++)
       for (long l = 0; l < 3; l++)
          B.b[i][l] = basis[i][l];
-      OrthogonalizeRow(r.G, B, i, 3);
-   }
-   r.k = 1;
+   OrthogonalizeRow(r.G, B, 0, 3);
+   OrthogonalizeRow(r.G, B, 1, 3);
+   r.G.r[2][2] = r.m / (r.G.r[0][0] * r.G.r[1][1]) * r.m;
+   r.k = 2;
    r.width = 3;
    r.swaps = 0;
    r.staged = true;

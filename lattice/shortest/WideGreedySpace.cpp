@@ -277,4 +277,43 @@ Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const
    return SpaceBasisShortest(square, basis, sorted, bound);
 }
 
+// The plane's Int rows, entries below 2^60 (SpaceShortest): about half the
+// exact rounds' instructions a round on the lattice of 2^62, and most of the
+// exact rounds left to check.
+Verdict RoughSpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v[2],
+                           const Int w[2], Wide bound)
+{
+   const Int* rows[3] = {u, v, w};
+   const Int limit = Int(1) << 60;
+   RoughBasis<Int> S;
+   for (int i = 0; i < 3; i++) {
+      for (int l = 0; l < 2; l++) {
+         const Int x = rows[i][l];
+         if (!(x < limit && x > -limit))
+            return Verdict::Unsettled;
+         S.r[i]->b[l] = x;
+         S.r[i]->d[l] = (double) x;
+      }
+      S.r[i]->b[2] = i == 2;
+      S.r[i]->d[2] = i == 2;
+   }
+   for (int i = 0; i < 3; i++)
+      S.RoundedProducts(i);
+   const double twice = 2 * S.p[2];
+   int k = twice > S.r[0]->n || twice < -S.r[0]->n || S.r[1]->n < S.r[0]->n ? 1 : 2;
+   const double rough = bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40);
+   RoughRounds(S, k, rough);
+   Int sorted[3][3];
+   for (int i = 0; i < 3; i++)
+      for (int l = 0; l < 3; l++)
+         sorted[i][l] = S.r[i]->b[l];
+   Wide wide[3][3];
+   const Verdict o = SpaceBasisShortest(square, wide, sorted, bound);
+   if (o == Verdict::Settled)
+      for (int i = 0; i < 3; i++)
+         for (int l = 0; l < 3; l++)
+            basis[i][l] = (Int) wide[i][l];   // |b_i| <= lambda_i <= the longest row
+   return o;
+}
+
 }   // namespace shortest

@@ -19,6 +19,11 @@ namespace shortest {
 Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const Wide v[2],
                           const Wide w[2], Wide bound);
 
+// The same, rough rounds then exact ones, for the Int rows of SpaceShortest
+// (entries below 2^60), with its verdicts, square and kind of basis.
+Verdict RoughSpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v[2],
+                           const Int w[2], Wide bound);
+
 }   // namespace shortest
 
 #endif

@@ -243,3 +243,32 @@ TEST(MachineMerit, LongModuliAsTheFreshShortestVectors)
       EXPECT_FALSE(MachineMerit(merit, m, ZZ(2547483649), rule, 0, nullptr, nullptr)) << m;
    }
 }
+
+// The lattices of the MCGs modulo powers of two, where the greedy dimension
+// 3 hands its basis to the stages of dimension 4: 2^62 (the MCGs modulo
+// 2^64, Int rows), 2^63 and 2^64 (from the plane's first step), 2^126 ..
+// 2^128 (Wide rows), odd multipliers of 32 and 64 bits, 5 mod 8 half the
+// time, to 4 .. 8 dimensions, each through every entry against the
+// definition.
+TEST(MachineMerit, PowersOfTwoAsTheFreshShortestVectors)
+{
+   std::mt19937_64 rng(262);
+   const struct {
+      long exponent, trials;
+   } cases[] = {{62, 300}, {63, 60}, {64, 60}, {126, 100}, {127, 60}, {128, 60}};
+   for (const auto& c : cases)
+      for (int trial = 0; trial < c.trials; trial++) {
+         const ZZ m = power2_ZZ(c.exponent);
+         ZZ a = RandomBits_ZZ(trial % 3 ? 32 : 64) % m;
+         a = trial % 2 ? a | 1 : 8 * (a / 8) + 5;
+         MeritRule rule;
+         rule.dims = 4 + (long) (rng() % 5);
+         rule.exact = true;
+         NormTable norm;
+         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
+         rule.norm = &norm;
+         CheckCandidate(m, a, rule, trial, rng);
+         if (HasFailure())
+            return;
+      }
+}

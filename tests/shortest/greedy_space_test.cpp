@@ -17,6 +17,7 @@
 #include <string>
 
 using namespace NTL;
+using shortest::RoughSpaceShortest;
 using shortest::SpaceBasisShortest;
 using shortest::SpaceShortest;
 using shortest::Verdict;
@@ -142,6 +143,10 @@ bool ExpectAgrees(Int m, Int a, std::mt19937_64& rng, bool fplll = false)
    EXPECT_EQ(SpaceShortest(square, basis, u, v, w, -1), Verdict::Settled) << what;
    EXPECT_EQ(Big(square), expect) << what;
    ExpectReducedBasis(basis, ZZ(m), ZZ(a), expect, what);
+   // the rough rounds first, as the machine path takes them
+   EXPECT_EQ(RoughSpaceShortest(square, basis, u, v, w, -1), Verdict::Settled) << what;
+   EXPECT_EQ(Big(square), expect) << what;
+   ExpectReducedBasis(basis, ZZ(m), ZZ(a), expect, what);
    // the same rows from the wide entry, which narrows them at once
    const Wide wu[2] = {u[0], u[1]}, wv[2] = {v[0], v[1]}, ww[2] = {w[0], w[1]};
    Wide wideBasis[3][3];
@@ -154,10 +159,14 @@ bool ExpectAgrees(Int m, Int a, std::mt19937_64& rng, bool fplll = false)
       ZZ got;
       bool within =
          ExactShortestSquareAbove(got, ZZ(m), ZZ(a), 3, bound) == ShortestVerdict::WithinBound;
-      Verdict o = SpaceShortest(square, basis, u, v, w, WideOf(bound));
-      EXPECT_EQ(o, within ? Verdict::Rejected : Verdict::Settled) << what << " bound " << bound;
-      if (o == Verdict::Settled) {
-         EXPECT_EQ(Big(square), got) << what << " bound " << bound;
+      for (int rough = 0; rough < 2; rough++) {
+         Verdict o = rough ? RoughSpaceShortest(square, basis, u, v, w, WideOf(bound))
+                           : SpaceShortest(square, basis, u, v, w, WideOf(bound));
+         EXPECT_EQ(o, within ? Verdict::Rejected : Verdict::Settled)
+            << what << " bound " << bound << " rough " << rough;
+         if (o == Verdict::Settled) {
+            EXPECT_EQ(Big(square), got) << what << " bound " << bound;
+         }
       }
    }
    return !::testing::Test::HasFailure();
@@ -168,12 +177,16 @@ bool ExpectAgrees(Int m, Int a, std::mt19937_64& rng, bool fplll = false)
 TEST(SpaceShortest, AgreesWithTheGeneralPathAtEverySize)
 {
    std::mt19937_64 rng(3);
-   // around 2^31 - 1, the Int span's edge near 2^58, and up to 2^62
+   // around 2^31 - 1, the Int span's edge near 2^58, and up to 2^62; the
+   // lattice of 2^62 of the MCGs modulo 2^64, of odd multipliers (5 mod 8
+   // for 32-bit ones, half the time)
    const long bits[] = {20, 31, 32, 40, 57, 58, 59, 61, 62};
-   const Int moduli[] = {2147483647, 2147483629, 4294967291, (Int(1) << 61) - 1};
-   for (int n = 0; n < 3000; n++) {
-      Int m = n % 2 ? moduli[n / 2 % 4] : conv<long>(RandomBits(rng, bits[n / 2 % 9]));
+   const Int moduli[] = {2147483647, 2147483629, 4294967291, (Int(1) << 61) - 1, Int(1) << 62};
+   for (int n = 0; n < 4000; n++) {
+      Int m = n % 2 ? moduli[n / 2 % 5] : conv<long>(RandomBits(rng, bits[n / 2 % 9]));
       Int a = conv<long>(RandomBelow(rng, ZZ(m)));
+      if (m == Int(1) << 62)
+         a = n % 4 == 1 ? 8 * conv<long>(RandomBits(rng, 29)) + 5 : a | 1;
       ASSERT_TRUE(ExpectAgrees(m, a, rng, n % 10 == 0)) << m << " " << a;
    }
 }
