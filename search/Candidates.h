@@ -49,6 +49,10 @@ struct CandidateSource {
    // Asked only of a candidate that would be kept: whether it belongs to the
    // search after all.
    virtual bool Admissible(const NTL::ZZ&) const { return true; }
+   // A position at or below last after which, up to last, Stretch gives no
+   // candidate: the scan commits the chunks beyond it empty, without its
+   // workers.
+   virtual NTL::ZZ LastPossible(const NTL::ZZ& last) const { return last; }
 
    // Candidates that are whole generators (an MRG's coefficients): each
    // identity names one, which GeneratorOf builds with the table that

@@ -67,6 +67,17 @@ void MirroredOffsets(long& from, long& to, const ZZ& m1, const ZZ& floor, const 
 
 }   // namespace
 
+ZZ ExponentSource::LastPossible(const ZZ& last) const
+{
+   // m1 itself is no candidate (it shares every factor with m1), and the
+   // whole range ends there
+   const ZZ top = last >= m1 && m1 >= 2 ? m1 - 1 : last;
+   const ZZ half = m1 / 2;
+   if (!mirror || top <= half || top > m1 - mirrorFloor)
+      return last;
+   return half;
+}
+
 void ExponentSource::Stretch(CandidateList& list, const ZZ& start, long length) const
 {
    list.count = 0;

@@ -38,6 +38,9 @@ struct ExponentSource : CandidateSource {
    NTL::ZZ mirrorFloor;
 
    void Stretch(CandidateList& list, const NTL::ZZ& start, long length) const override;
+   // With mirror, the exponents m1 / 2 < e <= m1 - mirrorFloor are left out:
+   // the second half of a whole range.
+   NTL::ZZ LastPossible(const NTL::ZZ& last) const override;
 };
 
 // The source of the exponents first .. last; the factors only speed up the

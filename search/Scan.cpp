@@ -48,6 +48,14 @@ const long ChunksInFlightPerWorker = 16;
 // scan bounds its candidates by the committed chunks and its own alone.
 const long MaxSharedChunkBests = 1L << 26;
 
+// A chunk scored with no candidate, as every chunk from Chunking::busy on.
+void EmptyChunk(Chunk& chunk)
+{
+   chunk.survivors.clear();
+   chunk.done = true;
+   chunk.failed = chunk.cancelled = false;
+}
+
 // Offers the chunk's survivors to the record in order; false if the chunk
 // failed.
 bool Commit(ScanRun& r, long k, Chunk& chunk, BestRecord& best, ZZ& threshold,
@@ -100,7 +108,10 @@ ScanEnd ScanInOrder(ScanRun& r, BestRecord& best, ZZ& threshold, const ScanEvent
 {
    Chunk chunk;
    for (long k = 0; k < r.chunks.count; k++) {
-      ScoreChunk(r, k, chunk);
+      if (k < r.chunks.busy)
+         ScoreChunk(r, k, chunk);
+      else
+         EmptyChunk(chunk);
       if (chunk.cancelled)
          return ScanEnd::Stopped;
       if (!Commit(r, k, chunk, best, threshold, events))
@@ -118,7 +129,7 @@ void Worker(ScanRun& r)
    Shared& s = r.shared;
    for (;;) {
       long k = s.next.fetch_add(1);
-      if (k >= r.chunks.count || s.stop)
+      if (k >= r.chunks.busy || s.stop)
          return;
       Chunk* chunk;
       {
@@ -161,9 +172,11 @@ ScanEnd ScanInThreads(ScanRun& r, long workers, BestRecord& best, ZZ& threshold,
       return ScanInOrder(r, best, threshold, events);
 
    ScanEnd end = ScanEnd::Finished;
+   Chunk empty;
+   EmptyChunk(empty);
    for (long k = 0; k < r.chunks.count && end == ScanEnd::Finished; k++) {
-      Chunk* chunk;
-      {
+      Chunk* chunk = &empty;
+      if (k < r.chunks.busy) {
          std::unique_lock<std::mutex> hold(s.lock);
          chunk = &s.slots[k % s.window];
          s.changed.wait(hold, [&] { return chunk->done; });
@@ -206,6 +219,13 @@ ScanEnd ScanCandidates(BestRecord& best, const ScanPlan& plan, const ScanEvents&
    r.chunks.size = size < 64 ? 64 : size > MaxChunk ? MaxChunk : conv<long>(size);
    ZZ n = (count + r.chunks.size - 1) / r.chunks.size;
    r.chunks.count = n < NTL_MAX_LONG ? conv<long>(n) : NTL_MAX_LONG;
+   const ZZ possible = plan.source->LastPossible(plan.last);
+   if (possible < plan.first)
+      r.chunks.busy = 0;
+   else {
+      const ZZ busy = (possible - plan.first) / r.chunks.size + 1;
+      r.chunks.busy = busy < r.chunks.count ? conv<long>(busy) : r.chunks.count;
+   }
    r.shared.bound = RecordBound(best);
    if (table)
       r.shared.tableBound = TableBound(*table);
@@ -217,7 +237,7 @@ ScanEnd ScanCandidates(BestRecord& best, const ScanPlan& plan, const ScanEvents&
    while (threshold < done)
       threshold *= 10;
    r.chunks.origin = IsZero(plan.origin) ? plan.first : plan.origin;
-   long workers = std::min<long>(jobs, r.chunks.count);
+   long workers = std::min<long>(jobs, r.chunks.busy);
    if (workers <= 1)
       return ScanInOrder(r, best, threshold, events);
    return ScanInThreads(r, workers, best, threshold, events);

@@ -34,6 +34,7 @@ struct Chunking {
    NTL::ZZ first, last;
    NTL::ZZ origin;   // where progress counts from
    long size = 0, count = 0;
+   long busy = 0;   // chunks from busy on hold no candidate (LastPossible)
 };
 
 inline NTL::ZZ ChunkStart(const Chunking& c, long k)

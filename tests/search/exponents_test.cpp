@@ -53,3 +53,37 @@ TEST(ExponentSource, StretchMatchesPowersAndGcds)
       }
    }
 }
+
+// LastPossible against the definition: no position after it, up to last,
+// holds a candidate, for ranges of small primes whose last is m - 1, m - 2,
+// the middle and around it, with and without the mirror and its floor at 1
+// or above.  The whole range's second half is left out with the mirror.
+TEST(ExponentSource, NothingAfterTheLastPossible)
+{
+   for (long mm : {11L, 1021L, 8191L}) {
+      const ZZ m(mm), m1 = m - 1;
+      Vec<ZZ> factors;
+      for (long q = 2; q <= mm; q++)
+         if ((mm - 1) % q == 0 && ProbPrime(ZZ(q)))
+            factors.append(ZZ(q));
+      for (long floor : {1L, 2L, 7L})
+         for (const ZZ& last : {m1, m1 - 1, m1 / 2, m1 / 2 + 1, m1 - floor, m1 - floor + 1}) {
+            for (bool mirror : {false, true}) {
+               ExponentSource source;
+               PrepareExponents(source, m, ZZ(2), factors, ZZ(floor), last);
+               source.mirror = mirror;
+               source.mirrorFloor = floor;
+               const ZZ possible = source.LastPossible(last);
+               ASSERT_LE(possible, last);
+               if (possible < last) {
+                  CandidateList list;
+                  source.Stretch(list, possible + 1, conv<long>(last - possible));
+                  EXPECT_EQ(list.count, 0) << mm << " floor " << floor << " last " << last;
+               }
+               if (mirror && floor == 1 && last == m1) {
+                  EXPECT_EQ(possible, m1 / 2) << mm;
+               }
+            }
+         }
+   }
+}
