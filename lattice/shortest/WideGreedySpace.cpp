@@ -231,18 +231,17 @@ bool RoughRounds(RoughBasis<E>& S, int& k, double bound)
    return false;
 }
 
-}   // namespace
-
-Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const Wide v[2],
-                          const Wide w[2], Wide bound)
+// The rows (u, 0), (v, 0), (w, 1) of entries below limit in S, their rough
+// products taken, and the rounds' first k: 1 where rows 0 and 1 are not yet
+// reduced as a pair, else 2.  False where an entry reaches the limit.
+template <class E>
+bool StartRough(RoughBasis<E>& S, int& k, const E* const rows[3], E limit)
 {
-   const Wide* rows[3] = {u, v, w};
-   RoughBasis<Wide> S;
    for (int i = 0; i < 3; i++) {
       for (int l = 0; l < 2; l++) {
-         const Wide x = rows[i][l];
-         if (!(x < WideLimit && x > -WideLimit))
-            return Verdict::Unsettled;
+         const E x = rows[i][l];
+         if (!(x < limit && x > -limit))
+            return false;
          S.r[i]->b[l] = x;
          S.r[i]->d[l] = RoughDouble(x);
       }
@@ -252,7 +251,20 @@ Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const
    for (int i = 0; i < 3; i++)
       S.RoundedProducts(i);
    const double twice = 2 * S.p[2];
-   int k = twice > S.r[0]->n || twice < -S.r[0]->n || S.r[1]->n < S.r[0]->n ? 1 : 2;
+   k = twice > S.r[0]->n || twice < -S.r[0]->n || S.r[1]->n < S.r[0]->n ? 1 : 2;
+   return true;
+}
+
+}   // namespace
+
+Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const Wide v[2],
+                          const Wide w[2], Wide bound)
+{
+   const Wide* rows[3] = {u, v, w};
+   RoughBasis<Wide> S;
+   int k;
+   if (!StartRough(S, k, rows, WideLimit))
+      return Verdict::Unsettled;
    // a row within the bound is seen within it, whatever the rounding
    const double rough = bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40);
    if (RoughRounds(S, k, rough)) {
@@ -284,23 +296,10 @@ Verdict RoughSpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const 
                            const Int w[2], Wide bound)
 {
    const Int* rows[3] = {u, v, w};
-   const Int limit = Int(1) << 60;
    RoughBasis<Int> S;
-   for (int i = 0; i < 3; i++) {
-      for (int l = 0; l < 2; l++) {
-         const Int x = rows[i][l];
-         if (!(x < limit && x > -limit))
-            return Verdict::Unsettled;
-         S.r[i]->b[l] = x;
-         S.r[i]->d[l] = (double) x;
-      }
-      S.r[i]->b[2] = i == 2;
-      S.r[i]->d[2] = i == 2;
-   }
-   for (int i = 0; i < 3; i++)
-      S.RoundedProducts(i);
-   const double twice = 2 * S.p[2];
-   int k = twice > S.r[0]->n || twice < -S.r[0]->n || S.r[1]->n < S.r[0]->n ? 1 : 2;
+   int k;
+   if (!StartRough(S, k, rows, Int(1) << 60))
+      return Verdict::Unsettled;
    const double rough = bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40);
    RoughRounds(S, k, rough);
    Int sorted[3][3];
