@@ -2,6 +2,7 @@
 
 #include "lattice/shortest/HighBasis.h"
 #include "lattice/shortest/MachineShortest.h"
+#include "lattice/shortest/SpaceLanes.h"
 
 #include <cmath>
 
@@ -21,6 +22,12 @@ inline Wide MachineSquareBound(SquareBounds* cache, double bound, const NormTabl
       cache->machineMerit[t] = bound;
    }
    return cache->machine[t];
+}
+
+// The square bound of dimension 3, where the rule has it.
+inline Wide SpaceBound(SquareBounds& cache, double bound, const MeritRule& rule)
+{
+   return rule.dims >= 3 ? MachineSquareBound(&cache, bound, *rule.norm, 3) : NoBound;
 }
 
 // ValueOfSquare of a Settled square: below 2^64 the word's conversion to
@@ -117,7 +124,8 @@ bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double 
          const Wide wbound = MachineSquareBound(cache, bound, norm, t);
          o = Verdict::Unsettled;
          if (t == 3)
-            o = SpaceMachineReduction(w, r, wbound);
+            o = plane && plane->rough ? LoadRoughSpace(w, r, *plane, wbound)
+                                      : SpaceMachineReduction(w, r, wbound);
          if (o == Verdict::Unsettled) {
             ceiling = values ? 0 : ValueCeiling(least, norm, t);
             o = ExtendMachineReduction(w, r, t, wbound, ceiling);
@@ -168,6 +176,8 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
    planes.resize(n);
    MachinePlanes(planes.data(), to_long(m), words.data(), n,
                  MachineSquareBound(&cache, bound, *rule.norm, 2));
+   MachineSpaces(planes.data(), to_long(m), words.data(), n, SpaceBound(cache, bound, rule),
+                 rule.dims >= 3);
    return true;
 }
 
@@ -181,6 +191,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const lo
       return false;
    planes.resize(n);
    MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
+   MachineSpaces(planes.data(), mm, a, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
    return true;
 }
 

@@ -100,6 +100,15 @@ void ClearBasis(MachineBasis& B)
          B.b[i][l] = 0;
 }
 
+// The state of a reduction whose rows 0 .. 2 the plane just handed over.
+void StartPlaneRows(MachineReduction& r, Wide m)
+{
+   r.m = (double) m;
+   r.staged = false;
+   r.weak = true;
+   r.fit = true;
+}
+
 }   // namespace
 
 Verdict MachineEnumerate(Wide& square, const Orthogonal& G, const MachineBasis& B, Wide bound,
@@ -162,10 +171,7 @@ void HandOverPlane(MachineReduction& r, Wide m, Int c, const Int u[2], const Int
    }
    ClearBasis(r.B);
    PlaneRows(r.B, u, v, c, zu, zv);
-   r.m = (double) m;
-   r.staged = false;
-   r.weak = true;
-   r.fit = true;
+   StartPlaneRows(r, m);
 }
 
 }   // namespace
@@ -233,7 +239,15 @@ Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& 
    if (plane.verdict == Verdict::Rejected || plane.square <= bound)
       return Verdict::Rejected;
    square = plane.square;
-   HandOverPlane(r, m, CenteredNegativeMod(a, m), plane.u, plane.v);
+   if (plane.rough) {   // the rows HandOverPlane gave MachineSpaces
+      ClearBasis(r.B);
+      for (long i = 0; i < 3; i++)
+         for (long l = 0; l < 3; l++)
+            r.B.b[i][l] = plane.handed.b[i][l];
+      StartPlaneRows(r, m);
+   }
+   else
+      HandOverPlane(r, m, CenteredNegativeMod(a, m), plane.u, plane.v);
    return Verdict::Settled;
 }
 
@@ -259,6 +273,29 @@ Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide b
    return EnumerateStages(square, r, bound, ceiling);
 }
 
+bool RoughSpaceRows(const MachineBasis& B)
+{
+   // |x| - 1 <= x ^ (x >> 63) <= |x|: entries of at most 2^28 leave squared
+   // lengths of at most 2^57 + 1
+   uint64_t magnitudes = 0;
+   for (long i = 0; i < 3; i++)
+      for (long l = 0; l < 2; l++)
+         magnitudes |= (uint64_t) (B.b[i][l] ^ (B.b[i][l] >> 63));
+   static_assert(SpaceIntSpan > (Wide(1) << 57) + 1, "the entries' test");
+   return magnitudes >= (uint64_t(1) << 28);
+}
+
+Verdict TakeSpace(MachineReduction& r, Verdict o, const Int basis[3][3])
+{
+   if (o == Verdict::Settled) {
+      const Int w[2] = {r.B.b[2][0], r.B.b[2][1]};
+      LoadGreedyBasis(r, basis, w);
+   }
+   else if (o == Verdict::Rejected)
+      r.fit = false;
+   return o;
+}
+
 // The greedy basis goes on to dimension 4 (LoadGreedyBasis).  Rows that
 // would begin the exact rounds in Wide inner products (the lattice of 2^62
 // of the MCGs modulo 2^64, rows near 2^31) take the rough rounds first.
@@ -267,22 +304,10 @@ Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound)
    MachineBasis& B = r.B;
    const Int u[2] = {B.b[0][0], B.b[0][1]}, v[2] = {B.b[1][0], B.b[1][1]},
              w[2] = {B.b[2][0], B.b[2][1]};
-   // |x| - 1 <= x ^ (x >> 63) <= |x|: entries of at most 2^28 leave squared
-   // lengths of at most 2^57 + 1
-   uint64_t magnitudes = 0;
-   for (const Int x : {u[0], u[1], v[0], v[1], w[0], w[1]})
-      magnitudes |= (uint64_t) (x ^ (x >> 63));
-   static_assert(SpaceIntSpan > (Wide(1) << 57) + 1, "the entries' test");
    Int basis[3][3];
-   Verdict o = magnitudes < (uint64_t(1) << 28) ? SpaceShortest(square, basis, u, v, w, bound)
-                                                : RoughSpaceShortest(square, basis, u, v, w, bound);
-   if (o != Verdict::Settled) {
-      if (o == Verdict::Rejected)
-         r.fit = false;
-      return o;
-   }
-   LoadGreedyBasis(r, basis, w);
-   return o;
+   const Verdict o = RoughSpaceRows(B) ? RoughSpaceShortest(square, basis, u, v, w, bound)
+                                       : SpaceShortest(square, basis, u, v, w, bound);
+   return TakeSpace(r, o, basis);
 }
 
 Verdict MachineShortest(Wide& square, Int m, Int a, long t, Wide bound)

@@ -176,6 +176,14 @@ Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide b
 // cannot tell.
 Verdict SpaceMachineReduction(Wide& square, MachineReduction& r, Wide bound);
 
+// Whether the rows 0 .. 2 that a plane hands over take the greedy rounds in
+// double first (SpaceMachineReduction): entries beyond 2^28.
+bool RoughSpaceRows(const MachineBasis& B);
+
+// r after the greedy reduction of its dimension 3 gave o, with basis where
+// Settled: as SpaceMachineReduction leaves it.
+Verdict TakeSpace(MachineReduction& r, Verdict o, const Int basis[3][3]);
+
 // Shortest vector of a machine basis already reduced, with G matching it;
 // known > 0 is the squared length of some nonzero vector of the lattice.
 // With ceiling > 0 only squares below it are sought: a Settled square at

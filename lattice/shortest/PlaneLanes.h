@@ -19,10 +19,18 @@ namespace shortest {
 // some vector of squared length <= the bound it was reduced under.
 // Settled: square is the shortest squared length, (u, v) the basis that
 // Lagrange (PlaneReduction.h) leaves, u shortest.
+struct SpaceRows {
+   Int b[3][3];
+};
+
 struct MachinePlane {
    Verdict verdict = Verdict::Rejected;
    Wide square = 0;
    Int u[2] = {0, 0}, v[2] = {0, 0};
+   // where rough: the rows of dimension 3 that the plane hands over, and the
+   // same lattice's rows after the rough rounds (SpaceLanes.h)
+   bool rough = false;
+   SpaceRows handed, space;
 };
 
 // The planes of a[i] mod m, i < n, for 0 <= a[i] < m < 2^MachineModulusBits

@@ -1,0 +1,40 @@
+// Dimension 3 of several multipliers at once, after their planes: the rough
+// part of the greedy reduction (WideGreedySpace.cpp) in the lanes of
+// AVX-512, eight bases at a time, whose rows the exact rounds then check and
+// finish one by one.  Internal to the shortest vector.
+//
+// The rough rounds of one basis are some twenty dependent steps, each
+// waiting on its division and its branches; eight bases stepped together in
+// vector lanes take the same steps without a branch per basis.
+#ifndef GRID_LATTICE_SHORTEST_SPACELANES_H
+#define GRID_LATTICE_SHORTEST_SPACELANES_H
+
+#include "lattice/shortest/PlaneLanes.h"
+
+namespace shortest {
+
+// Each basis *rows[i] in place: three Int rows of a lattice of dimension 3,
+// entries below 2^60 in absolute value, replaced by rows of the same
+// lattice that are shorter, nearly greedy-reduced, entries again below
+// 2^62.6.  Only unimodular steps on exact integers: whatever the rounding of
+// the doubles that choose them, the rows span the lattice they spanned.  A
+// basis stops once one of its rows is seen at most the bound (NoBound: never).
+// Nothing is done without AVX-512 (VectorPlanes).
+void RoughSpaces(SpaceRows* const* rows, long n, Wide bound);
+
+// The rows that the planes hand over to dimension 3 (LoadMachinePlane) for
+// the settled planes whose rows would take the rough rounds
+// (SpaceMachineReduction), reduced by RoughSpaces under the bound of
+// dimension 3 and kept in the planes (MachinePlane::space) for the exact
+// rounds to finish (LoadRoughSpace).  m and a as MachinePlanes took them.
+// Unless wanted, or without AVX-512, no plane keeps rows.
+void MachineSpaces(MachinePlane* planes, Int m, const Int* a, long n, Wide bound, bool wanted);
+
+// What SpaceMachineReduction(square, r, bound) gives, from the rows that
+// MachineSpaces kept in plane, r as LoadMachinePlane left it from the same
+// plane.
+Verdict LoadRoughSpace(Wide& square, MachineReduction& r, const MachinePlane& plane, Wide bound);
+
+}   // namespace shortest
+
+#endif

@@ -1,0 +1,148 @@
+#include "tests/support/Support.h"
+
+#include "lattice/shortest/GreedySpace.h"
+#include "lattice/shortest/SpaceLanes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace NTL;
+using namespace shortest;
+
+namespace {
+
+// The rows against the definition of the lattice of a mod m in dimension
+// 3: each row x has x0 + a x1 + a^2 x2 = 0 mod m, and the determinant is
+// +-m, so they span all of it.
+void ExpectBasisOf(const SpaceRows& s, const ZZ& m, const ZZ& a)
+{
+   Mat<ZZ> B;
+   B.SetDims(3, 3);
+   for (long i = 0; i < 3; i++) {
+      for (long l = 0; l < 3; l++)
+         B[i][l] = conv<ZZ>(s.b[i][l]);
+      const ZZ x = (B[i][0] + a * B[i][1] + a * a * B[i][2]) % m;
+      EXPECT_TRUE(IsZero(x)) << m << " " << a << " row " << i;
+   }
+   EXPECT_EQ(abs(determinant(B)), m) << m << " " << a;
+}
+
+}   // namespace
+
+// The planes' rows of dimension 3 after the rough rounds in lanes, batches
+// of hundreds so that every lane ends and starts again many times: the
+// lattice of 2^62 with 32-bit multipliers (the MCGs modulo 2^64) and random
+// moduli of 40 to 62 bits, bounds around dimension 3's squares or none.
+// The rows span the lattice, and what the exact rounds make of them is what
+// they make of the plane's rows alone: the verdict, the square, and the
+// squares of dimensions 4 and 5 from the basis each hands on.
+TEST(SpaceLanes, SpanTheLatticeAndFinishAsTheRowsAlone)
+{
+   if (!VectorPlanes())
+      GTEST_SKIP() << "no AVX-512 here";
+   std::mt19937_64 rng(333);
+   long rough = 0, settled = 0, rejected = 0;
+   for (int trial = 0; trial < 12; trial++) {
+      const long bits = trial < 4 ? 62 : 40 + (long) (rng() % 23);
+      const Int m = trial < 4 ? Int(1) << 62 : (Int) ((rng() >> (64 - bits)) | (1ull << (bits - 1)));
+      const long n = 300 + (long) (rng() % 400);
+      std::vector<Int> a(n);
+      for (long i = 0; i < n; i++)
+         a[i] = trial < 4 ? (Int) ((rng() >> 32) | 1) : (Int) (rng() % (uint64_t) m);
+      // dimension 3's squares lie near m^(2/3)
+      const double scale = (double) (rng() % 1300) / 1000;
+      const Wide bound = trial % 3 == 0 ? NoBound : (Wide) (scale * std::cbrt((double) m * m));
+      std::vector<MachinePlane> planes(n);
+      MachinePlanes(planes.data(), m, a.data(), n, NoBound);
+      MachineSpaces(planes.data(), m, a.data(), n, bound, true);
+      const ZZ zm = conv<ZZ>(m);
+      for (long i = 0; i < n; i++) {
+         const MachinePlane& p = planes[i];
+         if (!p.rough)
+            continue;
+         rough++;
+         ExpectBasisOf(p.space, zm, conv<ZZ>(a[i]));
+         MachineReduction alone, loaded;
+         Wide s1 = -7, s2 = -7;
+         ASSERT_EQ(StartMachineReduction(s1, alone, m, a[i], NoBound), Verdict::Settled);
+         ASSERT_EQ(LoadMachinePlane(s2, loaded, p, m, a[i], NoBound), Verdict::Settled);
+         for (long k = 0; k < 3; k++)
+            for (long l = 0; l < 3; l++)
+               ASSERT_EQ(alone.B.b[k][l], loaded.B.b[k][l]) << m << " " << a[i];
+         const Verdict o1 = SpaceMachineReduction(s1, alone, bound);
+         const Verdict o2 = LoadRoughSpace(s2, loaded, p, bound);
+         ASSERT_EQ(o1, o2) << m << " " << a[i];
+         ASSERT_EQ(alone.fit, loaded.fit) << m << " " << a[i];
+         if (o1 == Verdict::Rejected) {
+            rejected++;
+            continue;
+         }
+         ASSERT_EQ(o1, Verdict::Settled) << m << " " << a[i];
+         settled++;
+         EXPECT_EQ(s1, s2) << m << " " << a[i];
+         for (long t = 4; t <= 5; t++) {
+            ASSERT_EQ(ExtendMachineReduction(s1, alone, t, NoBound), Verdict::Settled);
+            ASSERT_EQ(ExtendMachineReduction(s2, loaded, t, NoBound), Verdict::Settled);
+            EXPECT_EQ(s1, s2) << m << " " << a[i] << " t=" << t;
+         }
+      }
+   }
+   EXPECT_GT(rough, 3000);
+   EXPECT_GT(settled, 1000);
+   EXPECT_GT(rejected, 300);
+}
+
+// Bases far from reduced, entries up to 2^60: the plane's rows of random
+// multipliers mixed by random unimodular steps.  The rounds keep them
+// exact and within the lattice, wherever the doubles' estimates fail them
+// (steps beyond the rows' reach are not taken), and the exact rounds find
+// the same shortest square from them as from the rows alone.
+TEST(SpaceLanes, FarFromReducedStayExact)
+{
+   if (!VectorPlanes())
+      GTEST_SKIP() << "no AVX-512 here";
+   std::mt19937_64 rng(60);
+   const Int m = (Int(1) << 61) - 1;
+   const long n = 500;
+   std::vector<Int> a(n);
+   std::vector<SpaceRows> rows(n), plain(n);
+   std::vector<SpaceRows*> at(n);
+   for (long i = 0; i < n; i++) {
+      a[i] = (Int) (rng() % (uint64_t) m);
+      MachineReduction r;
+      Wide s;
+      ASSERT_EQ(StartMachineReduction(s, r, m, a[i], NoBound), Verdict::Settled);
+      for (long k = 0; k < 3; k++)
+         for (long l = 0; l < 3; l++)
+            plain[i].b[k][l] = rows[i].b[k][l] = r.B.b[k][l];
+      // row j += c row k while every entry stays below 2^60 (rows near 2^30)
+      const int limitBits = 30 + (int) (i % 31);
+      for (int step = 0; step < 200; step++) {
+         const int j = (int) (rng() % 3), k = (j + 1 + (int) (rng() % 2)) % 3;
+         const Int c = (Int) (rng() % 2001) - 1000;
+         Wide next[3];
+         bool fits = true;
+         for (int l = 0; l < 3; l++) {
+            next[l] = rows[i].b[j][l] + (Wide) c * rows[i].b[k][l];
+            fits = fits && next[l] < (Wide(1) << limitBits) && next[l] > -(Wide(1) << limitBits);
+         }
+         if (fits)
+            for (int l = 0; l < 3; l++)
+               rows[i].b[j][l] = (Int) next[l];
+      }
+      at[i] = &rows[i];
+   }
+   RoughSpaces(at.data(), n, NoBound);
+   const ZZ zm = conv<ZZ>(m);
+   for (long i = 0; i < n; i++) {
+      ExpectBasisOf(rows[i], zm, conv<ZZ>(a[i]));
+      Wide s1 = -7, s2 = -7, basis[3][3];
+      ASSERT_EQ(SpaceBasisShortest(s1, basis, plain[i].b, NoBound), Verdict::Settled);
+      ASSERT_EQ(SpaceBasisShortest(s2, basis, rows[i].b, NoBound), Verdict::Settled);
+      EXPECT_EQ(s1, s2) << a[i];
+      if (HasFailure())
+         return;
+   }
+}
