@@ -83,9 +83,8 @@ __attribute__((target("avx512f,avx512dq"))) inline void Products(Lanes& L, __mma
 }
 
 // Lane k takes the next basis, or idles on zero rows past the last.
-__attribute__((target("avx512f,avx512dq"))) inline void Take(Lanes& L, long k,
-                                                             SpaceRows* const* rows, long n,
-                                                             long& next, long& live, long* index)
+__attribute__((target("avx512f,avx512dq"))) inline void
+Take(Lanes& L, long k, SpaceRows* const* rows, long n, long& next, long& live, long* index)
 {
    const long i = next < n ? next++ : n;
    index[k] = i;
@@ -142,23 +141,25 @@ __attribute__((target("avx512f,avx512dq"))) void RoughInVectors(SpaceRows* const
       }
       // b2 -= X b0 + Y b1
       const __m512d det = _mm512_fmsub_pd(L.n[0], L.n[1], _mm512_mul_pd(L.p01, L.p01));
-      const __m512d x = _mm512_div_pd(_mm512_fmsub_pd(L.n[1], L.p02, _mm512_mul_pd(L.p01, L.p12)), det);
-      const __m512d y = _mm512_div_pd(_mm512_fmsub_pd(L.n[0], L.p12, _mm512_mul_pd(L.p01, L.p02)), det);
+      const __m512d x =
+         _mm512_div_pd(_mm512_fmsub_pd(L.n[1], L.p02, _mm512_mul_pd(L.p01, L.p12)), det);
+      const __m512d y =
+         _mm512_div_pd(_mm512_fmsub_pd(L.n[0], L.p12, _mm512_mul_pd(L.p01, L.p02)), det);
       const __m512i xi = _mm512_cvtpd_epi64(x), yi = _mm512_cvtpd_epi64(y);
       const __m512d X = _mm512_cvtepi64_pd(xi), Y = _mm512_cvtepi64_pd(yi);
-      const __m512d reached = _mm512_fmadd_pd(
-         _mm512_mul_pd(Y, Y), L.n[1], _mm512_fmadd_pd(_mm512_mul_pd(X, X), L.n[0], L.n[2]));
-      __mmask8 b = _mm512_cmp_pd_mask(_mm512_abs_pd(X), limit, _CMP_LT_OQ) &
-                   _mm512_cmp_pd_mask(_mm512_abs_pd(Y), limit, _CMP_LT_OQ) &
-                   (_mm512_cmp_pd_mask(X, dzero, _CMP_NEQ_OQ) |
-                    _mm512_cmp_pd_mask(Y, dzero, _CMP_NEQ_OQ)) &
-                   _mm512_cmp_pd_mask(_mm512_mul_pd(three, reached), reach, _CMP_LT_OQ);
+      const __m512d reached = _mm512_fmadd_pd(_mm512_mul_pd(Y, Y), L.n[1],
+                                              _mm512_fmadd_pd(_mm512_mul_pd(X, X), L.n[0], L.n[2]));
+      __mmask8 b =
+         _mm512_cmp_pd_mask(_mm512_abs_pd(X), limit, _CMP_LT_OQ) &
+         _mm512_cmp_pd_mask(_mm512_abs_pd(Y), limit, _CMP_LT_OQ) &
+         (_mm512_cmp_pd_mask(X, dzero, _CMP_NEQ_OQ) | _mm512_cmp_pd_mask(Y, dzero, _CMP_NEQ_OQ)) &
+         _mm512_cmp_pd_mask(_mm512_mul_pd(three, reached), reach, _CMP_LT_OQ);
       if (b) {
          __m512i b2[3];
          for (int l = 0; l < 3; l++)
-            b2[l] = _mm512_sub_epi64(
-               L.e[2][l], _mm512_add_epi64(_mm512_mullo_epi64(xi, L.e[0][l]),
-                                           _mm512_mullo_epi64(yi, L.e[1][l])));
+            b2[l] =
+               _mm512_sub_epi64(L.e[2][l], _mm512_add_epi64(_mm512_mullo_epi64(xi, L.e[0][l]),
+                                                            _mm512_mullo_epi64(yi, L.e[1][l])));
          const __m512d n2 = Dot(b2, b2);
          b &= _mm512_cmp_pd_mask(n2, L.n[2], _CMP_LT_OQ);
          for (int l = 0; l < 3; l++)
@@ -175,11 +176,11 @@ __attribute__((target("avx512f,avx512dq"))) void RoughInVectors(SpaceRows* const
       const __mmask8 s3 = _mm512_cmp_pd_mask(L.n[1], L.n[0], _CMP_LT_OQ);
       SwapRows(L, s3, 0, 1, L.p02, L.p12);
       steps = _mm512_add_epi64(steps, one);
-      const __mmask8 done = (__mmask8) (~(a | b | s1 | s2 | s3) |
-                                        _mm512_cmp_pd_mask(L.n[0], B, _CMP_LE_OQ) |
-                                        _mm512_cmp_pd_mask(L.n[1], B, _CMP_LE_OQ) |
-                                        _mm512_cmp_pd_mask(L.n[2], B, _CMP_LE_OQ) |
-                                        _mm512_cmpge_epi64_mask(steps, cap));
+      const __mmask8 done =
+         (__mmask8) (~(a | b | s1 | s2 | s3) | _mm512_cmp_pd_mask(L.n[0], B, _CMP_LE_OQ) |
+                     _mm512_cmp_pd_mask(L.n[1], B, _CMP_LE_OQ) |
+                     _mm512_cmp_pd_mask(L.n[2], B, _CMP_LE_OQ) |
+                     _mm512_cmpge_epi64_mask(steps, cap));
       if (!done)
          continue;
       for (int i = 0; i < 3; i++)
@@ -231,8 +232,7 @@ void MachineSpaces(MachinePlane* planes, Int m, const Int* a, long n, Wide bound
       MachinePlane& p = planes[i];
       Wide square;
       if (p.verdict != Verdict::Settled ||
-          LoadMachinePlane(square, r, p, m, a[i], NoBound) != Verdict::Settled || !r.fit ||
-          !RoughSpaceRows(r.B))
+          LoadMachinePlane(square, r, p, m, a[i], NoBound) != Verdict::Settled || !r.fit)
          continue;
       for (int k = 0; k < 3; k++)
          for (int l = 0; l < 3; l++)

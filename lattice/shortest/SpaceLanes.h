@@ -22,11 +22,13 @@ namespace shortest {
 // Nothing is done without AVX-512 (VectorPlanes).
 void RoughSpaces(SpaceRows* const* rows, long n, Wide bound);
 
-// The rows that the planes hand over to dimension 3 (LoadMachinePlane) for
-// the settled planes whose rows would take the rough rounds
-// (SpaceMachineReduction), reduced by RoughSpaces under the bound of
-// dimension 3 and kept in the planes (MachinePlane::space) for the exact
-// rounds to finish (LoadRoughSpace).  m and a as MachinePlanes took them.
+// The rows that the planes hand over to dimension 3 (LoadMachinePlane), for
+// every settled plane whose rows fit the stages, reduced by RoughSpaces
+// under the bound of dimension 3 and kept in the planes
+// (MachinePlane::space) for the exact rounds to finish (LoadRoughSpace).
+// In lanes the rough rounds pay for the rows of small moduli too, which
+// alone take the exact rounds from the start (SpaceMachineReduction).  m
+// and a as MachinePlanes took them.
 // Unless wanted, or without AVX-512, no plane keeps rows.
 void MachineSpaces(MachinePlane* planes, Int m, const Int* a, long n, Wide bound, bool wanted);
 

@@ -34,7 +34,7 @@ void ExpectBasisOf(const SpaceRows& s, const ZZ& m, const ZZ& a)
 // The planes' rows of dimension 3 after the rough rounds in lanes, batches
 // of hundreds so that every lane ends and starts again many times: the
 // lattice of 2^62 with 32-bit multipliers (the MCGs modulo 2^64) and random
-// moduli of 40 to 62 bits, bounds around dimension 3's squares or none.
+// moduli of 3 to 62 bits, bounds around dimension 3's squares or none.
 // The rows span the lattice, and what the exact rounds make of them is what
 // they make of the plane's rows alone: the verdict, the square, and the
 // squares of dimensions 4 and 5 from the basis each hands on.
@@ -44,9 +44,12 @@ TEST(SpaceLanes, SpanTheLatticeAndFinishAsTheRowsAlone)
       GTEST_SKIP() << "no AVX-512 here";
    std::mt19937_64 rng(333);
    long rough = 0, settled = 0, rejected = 0;
-   for (int trial = 0; trial < 12; trial++) {
-      const long bits = trial < 4 ? 62 : 40 + (long) (rng() % 23);
-      const Int m = trial < 4 ? Int(1) << 62 : (Int) ((rng() >> (64 - bits)) | (1ull << (bits - 1)));
+   for (int trial = 0; trial < 16; trial++) {
+      const long bits = trial < 4   ? 62
+                        : trial < 8 ? 3 + (long) (rng() % 37)
+                                    : 40 + (long) (rng() % 23);
+      const Int m =
+         trial < 4 ? Int(1) << 62 : (Int) ((rng() >> (64 - bits)) | (1ull << (bits - 1)));
       const long n = 300 + (long) (rng() % 400);
       std::vector<Int> a(n);
       for (long i = 0; i < n; i++)
@@ -89,7 +92,7 @@ TEST(SpaceLanes, SpanTheLatticeAndFinishAsTheRowsAlone)
          }
       }
    }
-   EXPECT_GT(rough, 3000);
+   EXPECT_GT(rough, 5000);
    EXPECT_GT(settled, 1000);
    EXPECT_GT(rejected, 300);
 }
