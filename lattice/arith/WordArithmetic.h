@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -31,6 +32,30 @@ inline Int RoundToInt(double x)
 #else
    return (Int) std::nearbyint(x);
 #endif
+}
+
+// x rounded to nearest, ties to even, as the library's conversion, without
+// its call: beyond 2^64 the leading 64 bits of |x|, the last of them set
+// when any bit below is, round as |x| does (the 11 bits under a double's 53
+// decide it), and the scaling by a power of two is exact.
+inline double NearestDouble(Wide x)
+{
+   if ((Int) x == x)
+      return (double) (Int) x;
+   const UWide u = x < 0 ? -(UWide) x : (UWide) x;
+   const uint64_t high = (uint64_t) (u >> 64), low = (uint64_t) u;
+   double d;
+   if (high == 0)
+      d = (double) low;
+   else {
+      const int n = __builtin_clzll(high), shift = 64 - n;
+      const uint64_t top = (uint64_t) (u >> shift) | ((low << n) != 0);
+      const uint64_t bits = (uint64_t) (1023 + shift) << 52;
+      double scale;
+      std::memcpy(&scale, &bits, sizeof scale);
+      d = (double) top * scale;
+   }
+   return x < 0 ? -d : d;
 }
 
 // x within a relative 2^-51, in a few instructions, where the library's

@@ -93,11 +93,12 @@ inline Quad Dot(const Wide* x, const Wide* y, long n)
    return s;
 }
 
-// The library conversion of a Wide costs some twenty instructions; the
-// inner products of small moduli fit Int, whose conversion is one.
+// The library conversion of a Wide is a call of some twenty instructions;
+// the inner products of small moduli fit Int, whose conversion is one, and
+// the others take NearestDouble, which rounds as it does.
 inline double ToDouble(Wide x)
 {
-   return (Int) x == x ? (double) (Int) x : (double) x;
+   return NearestDouble(x);
 }
 
 // Rows 0 .. k of the basis live in coordinates 0 .. width-1.  Inlined into

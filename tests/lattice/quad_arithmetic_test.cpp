@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -84,6 +85,39 @@ TEST(QuadArithmetic, ToDoubleRoundsToNearest)
       ZZ err = abs(conv<ZZ>(d) - exact);
       for (double other : {std::nextafter(d, -INFINITY), std::nextafter(d, INFINITY)})
          ASSERT_LE(err, abs(conv<ZZ>(other) - exact)) << exact;
+   }
+}
+
+// The conversion of a Wide without the library's call, bit for bit the
+// library's: every magnitude, the signed extremes, and exact ties after 53
+// bits (ties to even) and values a unit beside them, whose only trace below
+// the leading 64 bits is the sticky bit.
+TEST(WordArithmetic, NearestDoubleAsTheLibrarysConversion)
+{
+   std::mt19937_64 rng(128);
+   std::vector<Wide> cases = {0,
+                              1,
+                              -1,
+                              WideMax,
+                              -WideMax,
+                              -WideMax - 1,
+                              Wide(1) << 63,
+                              -(Wide(1) << 63),
+                              (Wide(1) << 64) - 1,
+                              Wide(1) << 64};
+   for (int n = 0; n < 200000; n++) {
+      const int bits = 1 + (int) (rng() % 127);
+      Wide x = (Wide) (((UWide) rng() << 64 | rng()) >> (128 - bits));
+      if (n % 3 == 0) {   // a tie at the 53rd bit of the top, or one unit beside it
+         const int s = (int) (rng() % 74);
+         x = ((Wide(1) << 52 | (Wide) (rng() >> 12)) << 1 | 1) << s;
+         x += s > 0 ? (Wide) (rng() % 3) - 1 : 0;
+      }
+      cases.push_back(rng() % 2 ? -x : x);
+   }
+   for (const Wide x : cases) {
+      const double d = NearestDouble(x), e = (double) x;
+      ASSERT_EQ(std::memcmp(&d, &e, sizeof d), 0) << (double) x;
    }
 }
 
