@@ -3,6 +3,7 @@
 #include "lattice/merit/EstimatePlanes.h"
 #include "lattice/merit/GeneratorMerit.h"
 #include "lattice/merit/MachineMerit.h"
+#include "lattice/merit/WideMerit.h"
 #include "search/Space.h"
 
 #include <algorithm>
@@ -110,9 +111,10 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
    // the first of them, which holds for every position after it
    // (MachineMerit.h).
    thread_local std::vector<shortest::MachinePlane> planes;
-   thread_local std::vector<ReplayedPlane> replayed;   // the same for the estimate
+   thread_local std::vector<ReplayedPlane> replayed;     // the same for the estimate
+   thread_local std::vector<shortest::WidePlane> wide;   // and for moduli beyond 2^64
    const bool plannable = plan.abandon && !source.reduce && !source.general;
-   bool planned = false, estimated = false;
+   bool planned = false, estimated = false, widened = false;
    long planesFrom = 0, planesTo = 0;
    double planesBound = 0;
    auto boundHere = [&] {
@@ -142,10 +144,15 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
                                               planesTo - n, plan.merit, planesBound, squares)
                         : EstimateMeritPlanes(replayed, source.m, list.multiplier.data() + n,
                                               planesTo - n, plan.merit, planesBound, squares));
+         widened = !planned && !estimated && !list.words &&
+                   WideMeritPlanes(wide, source.m, list.multiplier.data() + n, planesTo - n,
+                                   plan.merit, planesBound, squares);
       }
       if (planned && planes[n - planesFrom].verdict == shortest::Verdict::Rejected)
          continue;   // abandoned under a bound below its own
       if (estimated && replayed[n - planesFrom].stopped)
+         continue;
+      if (widened && wide[n - planesFrom].verdict == shortest::Verdict::Rejected)
          continue;
       const ZZ& reported = list.multiplier[n];
       const ZZ& a = LatticeMultiplier(reduced, reported, source.m, source.reduce);
@@ -169,6 +176,11 @@ void ScoreChunk(ScanRun& r, long k, Chunk& chunk)
             bound = std::max(bound, planesBound);
             ok = PlannedEstimateAbove(merit, source.m, a, plan.merit, bound, squares,
                                       table ? values : nullptr, replayed[n - planesFrom]);
+         }
+         else if (widened) {
+            bound = std::max(bound, planesBound);
+            ok = PlannedWideMeritAbove(merit, source.m, a, plan.merit, bound, squares,
+                                       table ? values : nullptr, wide[n - planesFrom]);
          }
          else
             ok = FigureOfMeritAbove(merit, source.m, a, plan.merit, bound, squares,

@@ -6,6 +6,7 @@
 #include "lattice/merit/Profile.h"
 #include "lattice/merit/ProjectionMerit.h"
 #include "lattice/merit/SquareValue.h"
+#include "lattice/merit/WideMerit.h"
 
 #include <cmath>
 
@@ -16,9 +17,11 @@ namespace {
 // The merit over dimensions 2 .. dims.  Without a bound (cache null) every
 // dimension is computed; with one, the loop stops once the running minimum
 // is at or below it, since the merit only falls from there.
-// With plane not null, the estimate's dimension 2 comes from it.
+// With plane not null, the estimate's dimension 2 comes from it; with wide
+// not null, the exact series' dimensions 2 and 3.
 bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, double bound,
-           SquareBounds* cache, double* values, const ReplayedPlane* plane = nullptr)
+           SquareBounds* cache, double* values, const ReplayedPlane* plane = nullptr,
+           const shortest::WidePlane* wide = nullptr)
 {
    if (rule.projections)
       return ProjectionMerit(merit, m, a, rule, bound, cache, values);
@@ -39,6 +42,7 @@ bool Merit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule, doubl
       StartProfile(series, m, a, norm, rule.exact, false);
       if (plane)
          LoadEstimatePlane(series.estimate, plane->square, plane->state);
+      series.shortest.plane = wide;
    }
    if (rule.geometric)
       return GeometricMerit(merit, series, rule, cache != nullptr, bound, values);
@@ -104,4 +108,19 @@ bool PlannedEstimateAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRu
       return true;
    }
    return Merit(merit, m, a, rule, bound, &cache, values, &plane);
+}
+
+bool PlannedWideMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule,
+                           double bound, SquareBounds& cache, double* values,
+                           const shortest::WidePlane& plane)
+{
+   if (bound >= 1.0) {   // as FigureOfMeritAbove
+      merit = 1.0;
+      return true;
+   }
+   if (plane.verdict == shortest::Verdict::Rejected) {   // under a bound at most this one
+      merit = bound;
+      return true;
+   }
+   return Merit(merit, m, a, rule, bound, &cache, values, nullptr, &plane);
 }

@@ -11,6 +11,7 @@
 #ifndef GRID_LATTICE_SHORTEST_PLANELANES_H
 #define GRID_LATTICE_SHORTEST_PLANELANES_H
 
+#include "lattice/shortest/GreedySpace.h"
 #include "lattice/shortest/MachineShortest.h"
 
 namespace shortest {
@@ -19,10 +20,6 @@ namespace shortest {
 // some vector of squared length <= the bound it was reduced under.
 // Settled: square is the shortest squared length, (u, v) the basis that
 // Lagrange (PlaneReduction.h) leaves, u shortest.
-struct SpaceRows {
-   Int b[3][3];
-};
-
 struct MachinePlane {
    Verdict verdict = Verdict::Rejected;
    Wide square = 0;

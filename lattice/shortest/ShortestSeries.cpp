@@ -20,6 +20,7 @@ void StartShortestSeries(ShortestSeries& s, const ZZ& m, const ZZ& a)
    s.t = 1;
    s.path = ShortestSeries::Path::Fresh;
    s.general = nullptr;
+   s.plane = nullptr;
    clear(s.last);
    if (s.basis.NumRows() != 0)
       s.basis.kill();
@@ -75,7 +76,10 @@ ShortestVerdict PlaneSquare(ZZ& square, ShortestSeries& s, const ZZ* bound)
       s.path = s.reduction.fit ? Path::Machine : Path::General;
    }
    else {
-      o = StartWideReduction(w, s.wide, s.m, s.a, QuadBound(bound));
+      const Quad qbound = QuadBound(bound);
+      o = s.plane && s.plane->verdict != Verdict::Unsettled
+             ? LoadWidePlane(w, s.wide, *s.plane, s.m, qbound)
+             : StartWideReduction(w, s.wide, s.m, s.a, qbound);
       s.path = s.wide.fit ? Path::Wide : Path::General;
    }
    return CallersVerdict(square, o, w, [&] { return AfreshSquare(square, s, bound); });
@@ -189,7 +193,8 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceilin
       bool narrowed = false;
       o = Verdict::Unsettled;
       if (t == 3)
-         o = SpaceWideReduction(w, s.wide, wbound);
+         o = s.plane && s.plane->rough ? LoadRoughWideSpace(w, s.wide, *s.plane, wbound)
+                                       : SpaceWideReduction(w, s.wide, wbound);
       if (o == Verdict::Unsettled)
          o = ExtendWideReduction(w, s.wide, s.reduction, narrowed, t, wbound, ceiling);
       if (narrowed)

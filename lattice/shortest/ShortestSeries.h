@@ -9,6 +9,7 @@
 #include "lattice/shortest/HighBasis.h"
 #include "lattice/shortest/MachineShortest.h"
 #include "lattice/shortest/ShortestVector.h"
+#include "lattice/shortest/WidePlanes.h"
 #include "lattice/shortest/WideReduction.h"
 
 #include <NTL/ZZ.h>
@@ -32,6 +33,10 @@ struct ShortestSeries {
    enum class Rows { None, Int, Wide } rows = Rows::None;
    shortest::HighBasis high;   // an LCG's from MachineDims + 1 on
    NTL::ZZ last;   // the shortest square of dimension t, from MachineDims on or above order 1
+   // A plane reduced beforehand in a batch (WidePlanes.h), set after the
+   // start where the caller has one: the Wide rows' dimensions 2 and 3 take
+   // it.
+   const shortest::WidePlane* plane = nullptr;
 };
 
 // m >= 1, any a.

@@ -289,6 +289,23 @@ Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const
    return SpaceBasisShortest(square, basis, sorted, bound);
 }
 
+bool NarrowRoughSpace(SpaceRows& rows, const Wide u[2], const Wide v[2], const Wide w[2],
+                      Wide bound)
+{
+   const Wide* from[3] = {u, v, w};
+   RoughBasis<Wide> S;
+   int k;
+   if (!StartRough(S, k, from, WideLimit))
+      return false;
+   const double rough = bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40);
+   if (!RoughRounds(S, k, rough))
+      return false;
+   for (int i = 0; i < 3; i++)
+      for (int l = 0; l < 3; l++)
+         rows.b[i][l] = (Int) S.r[i]->b[l];
+   return true;
+}
+
 // The plane's Int rows, entries below 2^60 (SpaceShortest): about half the
 // exact rounds' instructions a round on the lattice of 2^62, and most of the
 // exact rounds left to check.

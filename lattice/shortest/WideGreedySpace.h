@@ -7,6 +7,7 @@
 
 #include "lattice/arith/WordArithmetic.h"
 #include "lattice/shortest/Enumeration.h"
+#include "lattice/shortest/GreedySpace.h"
 
 namespace shortest {
 
@@ -23,6 +24,14 @@ Verdict WideSpaceShortest(Wide& square, Wide basis[3][3], const Wide u[2], const
 // (entries below 2^60), with its verdicts, square and kind of basis.
 Verdict RoughSpaceShortest(Wide& square, Int basis[3][3], const Int u[2], const Int v[2],
                            const Int w[2], Wide bound);
+
+// The rough rounds of WideSpaceShortest on the same rows until every row
+// fits Int (squared lengths seen below 2^120, entries below 2^60.01):
+// true with those rows in the order the rounds left them, a basis of the
+// same lattice; false where the rounds stop before (a row seen within the
+// bound, a step beyond their limits), and WideSpaceShortest takes the rows.
+bool NarrowRoughSpace(SpaceRows& rows, const Wide u[2], const Wide v[2], const Wide w[2],
+                      Wide bound);
 
 }   // namespace shortest
 

@@ -307,16 +307,8 @@ Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to
    return MachineEnumerate(square, r.G, M, bound, 0, ceiling);
 }
 
-// As SpaceMachineReduction (MachineShortest.cpp), by LoadGreedyBasis.  The
-// joined row stays as long as the plane's vectors, so dimension 4 begins in
-// Wide rows and hands over to Int rows once it is reduced.
-Verdict SpaceWideReduction(Wide& square, WideReduction& r, Wide bound)
+Verdict TakeWideSpace(WideReduction& r, Verdict o, const Wide basis[3][3])
 {
-   BasisOf<Wide>& B = r.B;
-   const Wide u[2] = {B.b[0][0], B.b[0][1]}, v[2] = {B.b[1][0], B.b[1][1]},
-              w[2] = {B.b[2][0], B.b[2][1]};
-   Wide basis[3][3];
-   Verdict o = WideSpaceShortest(square, basis, u, v, w, bound);
    if (o != Verdict::Settled) {
       if (o == Verdict::Rejected)
          r.fit = false;
@@ -326,8 +318,21 @@ Verdict SpaceWideReduction(Wide& square, WideReduction& r, Wide bound)
       for (long l = 0; l < 3; l++)
          if (basis[i][l] >= WidePlaneLimit || basis[i][l] <= -WidePlaneLimit)
             return Verdict::Unsettled;   // never seen: the rows are near m^(1/3)
+   const Wide w[2] = {r.B.b[2][0], r.B.b[2][1]};
    LoadGreedyBasis(r, basis, w);
    return o;
+}
+
+// As SpaceMachineReduction (MachineShortest.cpp), by LoadGreedyBasis.  The
+// joined row stays as long as the plane's vectors, so dimension 4 begins in
+// Wide rows and hands over to Int rows once it is reduced.
+Verdict SpaceWideReduction(Wide& square, WideReduction& r, Wide bound)
+{
+   BasisOf<Wide>& B = r.B;
+   const Wide u[2] = {B.b[0][0], B.b[0][1]}, v[2] = {B.b[1][0], B.b[1][1]},
+              w[2] = {B.b[2][0], B.b[2][1]};
+   Wide basis[3][3];
+   return TakeWideSpace(r, WideSpaceShortest(square, basis, u, v, w, bound), basis);
 }
 
 Verdict WideShortest(Wide& square, Wide m, Wide a, long t, Wide bound)

@@ -67,6 +67,10 @@ Verdict ExtendWideReduction(Wide& square, WideReduction& r, MachineReduction& to
 // cannot tell.
 Verdict SpaceWideReduction(Wide& square, WideReduction& r, Wide bound);
 
+// r after the greedy reduction of its dimension 3 gave o, with basis where
+// Settled: as SpaceWideReduction leaves it.
+Verdict TakeWideSpace(WideReduction& r, Verdict o, const Wide basis[3][3]);
+
 // 0 <= a < m < 2^WideModulusBits, 3 <= t <= MachineDims, from the start.
 Verdict WideShortest(Wide& square, Wide m, Wide a, long t, Wide bound);
 

@@ -4,6 +4,7 @@
 #include "lattice/merit/MachineMerit.h"
 #include "lattice/merit/NormTables.h"
 #include "lattice/merit/SquareValue.h"
+#include "lattice/merit/WideMerit.h"
 #include "lattice/shortest/ShortestVector.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,22 @@ bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial,
       if (merit > bound) {
          for (size_t i = 0; i < bounded.values.size(); i++)
             EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
+      }
+   }
+   // beyond the Int rows, from a batch of planes of the Wide rows reduced
+   // under a lower bound, the candidate among others
+   std::vector<shortest::WidePlane> wide;
+   const std::vector<ZZ> batch = {a, (a + 1) % m, a, RandomBnd(m)};
+   SquareBounds wideCache;
+   if (WideMeritPlanes(wide, m, batch.data(), 4, rule, bound * (trial % 3) / 2, wideCache)) {
+      for (long i : {0, 2}) {
+         EXPECT_TRUE(
+            PlannedWideMeritAbove(merit, m, a, rule, bound, cache, values.data(), wide[i]));
+         EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
+         if (merit > bound) {
+            for (size_t j = 0; j < bounded.values.size(); j++)
+               EXPECT_EQ(values[j], bounded.values[j]) << m << " " << a << " t=" << j + 2;
+         }
       }
    }
    // the callers' entries, whichever path they take, with values and
@@ -271,4 +288,31 @@ TEST(MachineMerit, PowersOfTwoAsTheFreshShortestVectors)
          if (HasFailure())
             return;
       }
+}
+
+// Moduli of the Wide rows beyond 2^64 (random ones of 65 to 128 bits,
+// 2^127 - 1 and 2^128), whose planes a search reduces in batches
+// (WideMerit.h): each candidate through every entry, from a batch too,
+// against the definition, in 2 to 12 dimensions.
+TEST(MachineMerit, WideModuliAsTheFreshShortestVectors)
+{
+   std::mt19937_64 rng(128);
+   const long dimsCases[] = {2, 3, 4, 5, 8, 12};
+   for (int trial = 0; trial < 60; trial++) {
+      const ZZ m = trial < 6    ? power2_ZZ(127) - 1
+                   : trial < 12 ? power2_ZZ(128)
+                                : RandomModulus(65 + (long) (rng() % 64));
+      ZZ a = trial % 6 == 0 ? ZZ(1) : RandomBnd(m);
+      if (trial >= 6 && trial < 12)
+         a = 4 * (a / 4) + 1;
+      MeritRule rule;
+      rule.dims = dimsCases[rng() % 6];
+      rule.exact = true;
+      NormTable norm;
+      HuntNormTable(norm, m, NormKind::Standard, rule.dims);
+      rule.norm = &norm;
+      CheckCandidate(m, a, rule, trial, rng);
+      if (HasFailure())
+         return;
+   }
 }

@@ -1,0 +1,76 @@
+#include "lattice/shortest/WidePlanes.h"
+
+#include "lattice/shortest/SpaceLanes.h"
+#include "lattice/shortest/WideGreedySpace.h"
+
+#include <vector>
+
+using namespace NTL;
+
+namespace shortest {
+
+bool WidePlanesModulus(const ZZ& m)
+{
+   return NumBits(m) > MachineModulusBits && !LongMachineModulus(m) && WidePlaneModulus(m);
+}
+
+void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad& bound,
+                bool rough, Wide bound3)
+{
+   thread_local WideReduction r;
+   thread_local std::vector<SpaceRows*> rows;
+   rows.clear();
+   for (long i = 0; i < n; i++) {
+      WidePlane& p = planes[i];
+      p.rough = false;
+      p.verdict = StartWideReduction(p.square, r, m, a[i], bound);
+      p.fit = p.verdict == Verdict::Settled && r.fit;
+      if (!p.fit)
+         continue;
+      for (int k = 0; k < 3; k++)
+         for (int l = 0; l < 3; l++)
+            p.handed[k][l] = r.B.b[k][l];
+      if (!rough || !VectorPlanes())
+         continue;
+      const Wide u[2] = {p.handed[0][0], p.handed[0][1]}, v[2] = {p.handed[1][0], p.handed[1][1]},
+                 w[2] = {p.handed[2][0], p.handed[2][1]};
+      if (!NarrowRoughSpace(p.space, u, v, w, bound3))
+         continue;
+      p.rough = true;
+      rows.push_back(&p.space);
+   }
+   RoughSpaces(rows.data(), (long) rows.size(), bound3);
+}
+
+// The plane's shortest squared length is within the bound exactly when
+// Lagrange under it meets a vector within it (LoadMachinePlane).
+Verdict LoadWidePlane(UWide& square, WideReduction& r, const WidePlane& plane, const ZZ& m,
+                      const Quad& bound)
+{
+   r.fit = false;
+   if (plane.verdict != Verdict::Settled)
+      return plane.verdict;
+   if (Quad{plane.square, 0} <= bound)
+      return Verdict::Rejected;
+   square = plane.square;
+   if (!plane.fit)
+      return Verdict::Settled;
+   BasisOf<Wide>& B = r.B;
+   B.t = 3;
+   for (long i = 0; i < 3; i++)
+      for (long l = 0; l < 3; l++)
+         B.b[i][l] = plane.handed[i][l];
+   r.m = NumBits(m) > 128 ? 0x1p128 : (double) ToUWide(m);   // as PlaneBasis
+   r.staged = false;
+   r.weak = true;
+   r.fit = true;
+   return Verdict::Settled;
+}
+
+Verdict LoadRoughWideSpace(Wide& square, WideReduction& r, const WidePlane& plane, Wide bound)
+{
+   Wide basis[3][3];
+   return TakeWideSpace(r, SpaceBasisShortest(square, basis, plane.space.b, bound), basis);
+}
+
+}   // namespace shortest
