@@ -153,13 +153,14 @@ inline void FromQuad(NTL::ZZ& z, const Quad& x)
 inline Wide NearestQuotient(Quad x, const Quad& d)
 {
    const double dd = ToDouble(d);
-   double f = std::nearbyint(ToDouble(x) / dd);
+   double f = ToDouble(x) / dd;
    Wide q = 0;
-   if (std::fabs(f) < 0x1p50) {
-      q = (Int) f;
+   if (std::fabs(f) < 0x1p50) {   // rounded as std::nearbyint rounds, without its call
+      q = RoundToInt(f);
       x = x - LowProduct(d, q);
    }
    else {
+      f = std::nearbyint(f);
       for (int round = 0; round < 3 && f != 0; round++) {
          x = x - LowProduct(d, (Wide) f);
          q += (Wide) f;

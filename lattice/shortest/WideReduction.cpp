@@ -166,6 +166,21 @@ Verdict StartWideReduction(UWide& square, WideReduction& r, Wide m, Wide a, cons
    if (c > m / 2)
       c -= m;
    Wide u[2] = {m, 0}, v[2] = {c, 1};
+   // A first quotient m c / (c^2 + 1) of 2^36 or more would take
+   // WideLagrange's 256-bit division: (m, 0) less the multiple of (c, 1)
+   // nearest in the first coordinate instead, as for 2^127 <= m (below),
+   // m = q C + e, |e| <= C / 2, u = (e, -q sgn c), q <= m / C + 1 < 2^124.
+   const Wide C = c < 0 ? -c : c;
+   if (C >= 4 && C <= (m >> 36)) {
+      UWide q = (UWide) m / (UWide) C;
+      Wide near = (Wide) ((UWide) m - q * (UWide) C);
+      if (near > (Wide) C - near) {
+         q++;
+         near -= C;
+      }
+      u[0] = near;
+      u[1] = c < 0 ? (Wide) q : -(Wide) q;
+   }
    Verdict o = WideLagrange(square, u, v, bound);
    if (o == Verdict::Settled)
       PlaneBasis(r, u, v, c, QuadOf(m), (double) m);
