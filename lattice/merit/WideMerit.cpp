@@ -6,8 +6,7 @@ using namespace shortest;
 bool WideMeritPlanes(std::vector<WidePlane>& planes, const ZZ& m, const ZZ* a, long n,
                      const MeritRule& rule, double bound, SquareBounds& cache)
 {
-   if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 ||
-       !WidePlanesModulus(m))
+   if (!rule.exact || rule.projections || rule.geometric || rule.lag != 1 || !WidePlanesModulus(m))
       return false;
    for (long i = 0; i < n; i++)
       if (sign(a[i]) < 0 || a[i] >= m)

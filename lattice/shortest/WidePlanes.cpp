@@ -14,8 +14,8 @@ bool WidePlanesModulus(const ZZ& m)
    return NumBits(m) > MachineModulusBits && !LongMachineModulus(m) && WidePlaneModulus(m);
 }
 
-void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad& bound,
-                bool rough, Wide bound3)
+void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad& bound, bool rough,
+                Wide bound3)
 {
    thread_local WideReduction r;
    thread_local std::vector<SpaceRows*> rows;
