@@ -22,6 +22,22 @@ namespace shortest {
 // Nothing is done without AVX-512 (VectorPlanes).
 void RoughSpaces(SpaceRows* const* rows, long n, Wide bound);
 
+// Rows of Wide entries (H below), for the same rounds: their doubles, and
+// the unimodular U that the rounds apply to them, the identity at the start
+// (SpaceLanes.cpp).
+struct WideSpaceJob {
+   double d[3][3];
+   Int u[3][3];
+};
+
+// The rounds of RoughSpaces on the rows H = (u, 0), (v, 0), (w, 1) that a
+// plane of m > 2^64 hands over (StartWideReduction), entries below 2^65,
+// from their doubles in each job, until the rows are seen below 2^59.5: U H
+// is then a basis of the same lattice, shorter, most often within the Int
+// rows that RoughSpaces takes on, and U's entries are below 2^50.  Nothing
+// is done without AVX-512 (U stays as it was).
+void RoughWideSpaces(WideSpaceJob* const* jobs, long n, Wide bound);
+
 // The rows that the planes hand over to dimension 3 (LoadMachinePlane), for
 // every settled plane whose rows fit the stages, reduced by RoughSpaces
 // under the bound of dimension 3 and kept in the planes

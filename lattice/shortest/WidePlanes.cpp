@@ -18,8 +18,13 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
                 Wide bound3)
 {
    thread_local WideReduction r;
-   thread_local std::vector<SpaceRows*> rows;
-   rows.clear();
+   thread_local std::vector<WideSpaceJob> jobs;
+   thread_local std::vector<WideSpaceJob*> at;
+   thread_local std::vector<long> which;
+   jobs.resize(n);
+   at.clear();
+   which.clear();
+   const bool lanes = rough && VectorPlanes();
    for (long i = 0; i < n; i++) {
       WidePlane& p = planes[i];
       p.rough = false;
@@ -30,12 +35,42 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
       for (int k = 0; k < 3; k++)
          for (int l = 0; l < 3; l++)
             p.handed[k][l] = r.B.b[k][l];
-      if (!rough || !VectorPlanes())
+      if (!lanes)
          continue;
-      const Wide u[2] = {p.handed[0][0], p.handed[0][1]}, v[2] = {p.handed[1][0], p.handed[1][1]},
-                 w[2] = {p.handed[2][0], p.handed[2][1]};
-      if (!NarrowRoughSpace(p.space, u, v, w, bound3))
-         continue;
+      WideSpaceJob& job = jobs[i];
+      for (int k = 0; k < 3; k++)
+         for (int l = 0; l < 3; l++) {
+            job.d[k][l] = RoughDouble(p.handed[k][l]);
+            job.u[k][l] = k == l;
+         }
+      at.push_back(&job);
+      which.push_back(i);
+   }
+   RoughWideSpaces(at.data(), (long) at.size(), bound3);
+   // the rows U H, |U| < 2^50 and |H| < 2^65: products below 2^115, exact;
+   // where they are not yet below 2^60, the rough rounds in Wide rows
+   thread_local std::vector<SpaceRows*> rows;
+   rows.clear();
+   const Wide limit = Wide(1) << 60;
+   for (const long i : which) {
+      WidePlane& p = planes[i];
+      const WideSpaceJob& job = jobs[i];
+      bool fits = true;
+      for (int k = 0; k < 3; k++)
+         for (int l = 0; l < 3; l++) {
+            Wide x = 0;
+            for (int j = 0; j < 3; j++)
+               x += (Wide) job.u[k][j] * p.handed[j][l];
+            fits = fits && x < limit && x > -limit;
+            p.space.b[k][l] = (Int) x;
+         }
+      if (!fits) {
+         const Wide u[2] = {p.handed[0][0], p.handed[0][1]},
+                    v[2] = {p.handed[1][0], p.handed[1][1]},
+                    w[2] = {p.handed[2][0], p.handed[2][1]};
+         if (!NarrowRoughSpace(p.space, u, v, w, bound3))
+            continue;
+      }
       p.rough = true;
       rows.push_back(&p.space);
    }

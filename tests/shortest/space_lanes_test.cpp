@@ -2,9 +2,11 @@
 
 #include "lattice/shortest/GreedySpace.h"
 #include "lattice/shortest/SpaceLanes.h"
+#include "lattice/shortest/WidePlanes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -148,4 +150,77 @@ TEST(SpaceLanes, FarFromReducedStayExact)
       if (HasFailure())
          return;
    }
+}
+
+// The planes of the Wide rows in batches (WidePlanes.h), their dimension 3
+// taken in the lanes of rows in double with U exact, then of Int rows: the
+// lattice of 2^126 with 64-bit multipliers (the MCGs modulo 2^128), 2^128
+// (the LCG), and random moduli of 65 to 127 bits.  The rows kept span the
+// lattice, and from them the exact rounds, and dimensions 4 and 5 after,
+// give what the plane's rows give alone.
+TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
+{
+   if (!VectorPlanes())
+      GTEST_SKIP() << "no AVX-512 here";
+   std::mt19937_64 rng(126);
+   long rough = 0, settled = 0, rejected = 0;
+   for (int trial = 0; trial < 9; trial++) {
+      const ZZ m = trial < 3   ? power2_ZZ(126)
+                   : trial < 5 ? power2_ZZ(128)
+                               : RandomBits_ZZ(65 + (long) (rng() % 63)) | power2_ZZ(64);
+      const long n = 200 + (long) (rng() % 300);
+      std::vector<ZZ> a(n);
+      for (long i = 0; i < n; i++) {
+         a[i] = trial < 5 ? conv<ZZ>((unsigned long) rng()) : RandomBnd(m);
+         if (trial < 3)
+            a[i] = 8 * (a[i] / 8) + 5;
+         else if (trial < 5)
+            a[i] = 4 * (a[i] / 4) + 1;
+      }
+      // dimension 3's squares lie near m^(2/3)
+      const double scale = (double) (rng() % 1300) / 1000;
+      const double cube = std::cbrt(conv<double>(m));
+      const Wide bound = trial % 3 == 0 ? NoBound : (Wide) (scale * cube * cube);
+      std::vector<WidePlane> planes(n);
+      WidePlanes(planes.data(), m, a.data(), n, QuadOf(NoBound), true, bound);
+      for (long i = 0; i < n; i++) {
+         const WidePlane& p = planes[i];
+         if (!p.rough)
+            continue;
+         rough++;
+         ExpectBasisOf(p.space, m, a[i]);
+         WideReduction alone, loaded;
+         UWide u1 = 7, u2 = 7;
+         ASSERT_EQ(StartWideReduction(u1, alone, m, a[i], QuadOf(NoBound)), Verdict::Settled);
+         ASSERT_EQ(LoadWidePlane(u2, loaded, p, m, QuadOf(NoBound)), Verdict::Settled);
+         ASSERT_EQ(u1, u2);
+         Wide s1 = -7, s2 = -7;
+         const Verdict o1 = SpaceWideReduction(s1, alone, bound);
+         const Verdict o2 = LoadRoughWideSpace(s2, loaded, p, bound);
+         ASSERT_EQ(o1, o2) << m << " " << a[i];
+         if (o1 == Verdict::Rejected) {
+            rejected++;
+            continue;
+         }
+         ASSERT_EQ(o1, Verdict::Settled) << m << " " << a[i];
+         settled++;
+         EXPECT_EQ(s1, s2) << m << " " << a[i];
+         MachineReduction to1, to2;
+         bool n1 = false, n2 = false;
+         // each side narrows to Int rows where its own rows fit
+         auto extend = [&](Wide& s, WideReduction& r, MachineReduction& to, bool& narrowed,
+                           long t) {
+            return narrowed ? ExtendMachineReduction(s, to, t, NoBound)
+                            : ExtendWideReduction(s, r, to, narrowed, t, NoBound);
+         };
+         for (long t = 4; t <= 5; t++) {
+            ASSERT_EQ(extend(s1, alone, to1, n1, t), Verdict::Settled) << m << " " << a[i];
+            ASSERT_EQ(extend(s2, loaded, to2, n2, t), Verdict::Settled) << m << " " << a[i];
+            EXPECT_EQ(s1, s2) << m << " " << a[i] << " t=" << t;
+         }
+      }
+   }
+   EXPECT_GT(rough, 2000);
+   EXPECT_GT(settled, 500);
+   EXPECT_GT(rejected, 200);
 }
