@@ -113,7 +113,7 @@ bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double 
       }
       else if (t == 2) {
          const Wide wbound = MachineSquareBound(cache, bound, norm, t);
-         o = plane ? LoadMachinePlane(w, r, *plane, (Int) m, (Int) a, wbound)
+         o = plane ? LoadMachinePlane(w, r, *plane, m, a, wbound)
              : m < (Wide(1) << MachineModulusBits)
                 ? StartMachineReduction(w, r, (Int) m, (Int) a, wbound)
                 : StartLongMachineReduction(w, r, m, a, wbound);
@@ -165,15 +165,41 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
                         plane);
 }
 
+namespace {
+
+// A batch's planes from scratch: MachinePlanes leaves the rows to the rest.
+void ClearPlanes(std::vector<MachinePlane>& planes, long n)
+{
+   planes.resize(n);
+   for (MachinePlane& p : planes)
+      p.kept = p.rough = false;
+}
+
+}   // namespace
+
 bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ* a, long n,
                         const MeritRule& rule, double bound, SquareBounds& cache)
 {
-   if (!MachineTakes(m, rule) || NumBits(m) > MachineModulusBits)
+   if (!MachineTakes(m, rule))
       return false;
+   if (NumBits(m) > MachineModulusBits) {   // 2^63 .. 2^64, the plane one by one
+      thread_local std::vector<Wide> wide;
+      wide.resize(n);
+      for (long i = 0; i < n; i++) {
+         if (sign(a[i]) < 0 || a[i] >= m)
+            return false;
+         wide[i] = (Wide) ToUWide(a[i]);
+      }
+      ClearPlanes(planes, n);
+      LongMachinePlanes(planes.data(), (Wide) ToUWide(m), wide.data(), n,
+                        MachineSquareBound(&cache, bound, *rule.norm, 2));
+      MachineSpaces(planes.data(), 0, nullptr, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
+      return true;
+   }
    thread_local std::vector<long> words;
    if (!WordsBelow(words, m, a, n))
       return false;
-   planes.resize(n);
+   ClearPlanes(planes, n);
    MachinePlanes(planes.data(), to_long(m), words.data(), n,
                  MachineSquareBound(&cache, bound, *rule.norm, 2));
    MachineSpaces(planes.data(), to_long(m), words.data(), n, SpaceBound(cache, bound, rule),
@@ -189,7 +215,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const lo
    const Int mm = to_long(m);
    if (!WordsBelow(a, n, mm))
       return false;
-   planes.resize(n);
+   ClearPlanes(planes, n);
    MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
    MachineSpaces(planes.data(), mm, a, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
    return true;
@@ -209,6 +235,7 @@ bool PlannedMeritAbove(double& merit, const ZZ& m, const ZZ& a, const MeritRule&
       return true;
    }
    // m, the rule and a were checked as the planes were reduced
-   return MachineSeries(merit, to_long(m), to_long(a), rule, bound, &cache, values, &plane) ||
+   return MachineSeries(merit, (Wide) ToUWide(m), (Wide) ToUWide(a), rule, bound, &cache, values,
+                        &plane) ||
           FigureOfMeritAbove(merit, m, a, rule, bound, cache, values);
 }

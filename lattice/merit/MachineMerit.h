@@ -28,15 +28,17 @@ bool MachineMerit(double& merit, const NTL::ZZ& m, const NTL::ZZ& a, const Merit
 
 // The planes of a[0] .. a[n-1] mod m reduced together (PlaneLanes.h) under
 // the square bound of dimension 2 for bound, planes[i] for a[i], each for
-// MachineMerit to take under this bound or a higher one.  False, with no
-// planes, where MachineMerit does not take m and the rule, or some a[i] is
-// outside 0 .. m - 1.
+// MachineMerit to take under this bound or a higher one, and their
+// dimension 3 begun in lanes (SpaceLanes.h); from 2^63 to 2^64 the planes
+// one by one (LongMachinePlanes).  False, with no planes, where
+// MachineMerit does not take m and the rule, or some a[i] is outside 0 ..
+// m - 1.
 bool MachineMeritPlanes(std::vector<shortest::MachinePlane>& planes, const NTL::ZZ& m,
                         const NTL::ZZ* a, long n, const MeritRule& rule, double bound,
                         SquareBounds& cache);
 
 // The same with a[i] already in machine words, as a word-sized source hands
-// them over (a[i] < 0 or >= m is refused as in ZZ).
+// them over (a[i] < 0 or >= m is refused as in ZZ), for m below 2^63.
 bool MachineMeritPlanes(std::vector<shortest::MachinePlane>& planes, const NTL::ZZ& m,
                         const long* a, long n, const MeritRule& rule, double bound,
                         SquareBounds& cache);

@@ -232,14 +232,16 @@ bool LongMachineModulus(const ZZ& m)
 
 // The plane's shortest squared length is within the bound exactly when
 // Lagrange under it meets a vector within it: the shortest is one it meets.
-Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& plane, Int m, Int a,
-                         Wide bound)
+Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& plane, Wide m,
+                         Wide a, Wide bound)
 {
    r.fit = false;
+   if (plane.verdict == Verdict::Unsettled)
+      return Verdict::Unsettled;
    if (plane.verdict == Verdict::Rejected || plane.square <= bound)
       return Verdict::Rejected;
    square = plane.square;
-   if (plane.rough) {   // the rows HandOverPlane gave MachineSpaces
+   if (plane.kept) {   // the rows HandOverPlane gave
       ClearBasis(r.B);
       for (long i = 0; i < 3; i++)
          for (long l = 0; l < 3; l++)
@@ -247,8 +249,30 @@ Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& 
       StartPlaneRows(r, m);
    }
    else
-      HandOverPlane(r, m, CenteredNegativeMod(a, m), plane.u, plane.v);
+      HandOverPlane(r, m, CenteredNegativeMod((Int) a, (Int) m), plane.u, plane.v);
    return Verdict::Settled;
+}
+
+void LongMachinePlanes(MachinePlane* planes, Wide m, const Wide* a, long n, Wide bound)
+{
+   thread_local MachineReduction r;
+   for (long i = 0; i < n; i++) {
+      MachinePlane& p = planes[i];
+      p.kept = p.rough = false;
+      Wide square = 0;
+      p.verdict = StartLongMachineReduction(square, r, m, a[i], bound);
+      if (p.verdict != Verdict::Settled)
+         continue;
+      if (!r.fit) {   // as the series would: the candidate goes elsewhere
+         p.verdict = Verdict::Unsettled;
+         continue;
+      }
+      p.square = square;
+      for (long k = 0; k < 3; k++)
+         for (long l = 0; l < 3; l++)
+            p.handed.b[k][l] = r.B.b[k][l];
+      p.kept = true;
+   }
 }
 
 Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound, Wide ceiling)

@@ -19,14 +19,15 @@ namespace shortest {
 // One plane, reduced and kept for the reduction to take later.  Rejected:
 // some vector of squared length <= the bound it was reduced under.
 // Settled: square is the shortest squared length, (u, v) the basis that
-// Lagrange (PlaneReduction.h) leaves, u shortest.
+// Lagrange (PlaneReduction.h) leaves, u shortest.  Unsettled: the series
+// takes the candidate elsewhere (LongMachinePlanes).
 struct MachinePlane {
    Verdict verdict = Verdict::Rejected;
    Wide square = 0;
    Int u[2] = {0, 0}, v[2] = {0, 0};
-   // where rough: the rows of dimension 3 that the plane hands over, and the
-   // same lattice's rows after the rough rounds (SpaceLanes.h)
-   bool rough = false;
+   // where kept: the rows of dimension 3 that the plane hands over; where
+   // rough too, the same lattice's rows after the rough rounds (SpaceLanes.h)
+   bool kept = false, rough = false;
    SpaceRows handed, space;
 };
 
@@ -43,8 +44,13 @@ bool VectorPlanes();
 // What StartMachineReduction(square, r, m, a, bound) gives, from the plane of
 // a reduced under a bound <= this one (or NoBound): a plane it had rejected
 // is rejected here too, and a settled plane within this bound is.
-Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& plane, Int m, Int a,
-                         Wide bound);
+Verdict LoadMachinePlane(Wide& square, MachineReduction& r, const MachinePlane& plane, Wide m,
+                         Wide a, Wide bound);
+
+// The planes of 2^63 <= m <= 2^64 as StartLongMachineReduction reduces them
+// under bound, one by one, their rows kept; a plane that the Int rows
+// cannot take on is Unsettled.
+void LongMachinePlanes(MachinePlane* planes, Wide m, const Wide* a, long n, Wide bound);
 
 }   // namespace shortest
 

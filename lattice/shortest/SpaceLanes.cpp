@@ -400,13 +400,18 @@ void MachineSpaces(MachinePlane* planes, Int m, const Int* a, long n, Wide bound
    rows.clear();
    for (long i = 0; i < n; i++) {
       MachinePlane& p = planes[i];
-      Wide square;
-      if (p.verdict != Verdict::Settled ||
-          LoadMachinePlane(square, r, p, m, a[i], NoBound) != Verdict::Settled || !r.fit)
+      if (p.verdict != Verdict::Settled)
          continue;
-      for (int k = 0; k < 3; k++)
-         for (int l = 0; l < 3; l++)
-            p.handed.b[k][l] = p.space.b[k][l] = r.B.b[k][l];
+      if (!p.kept) {
+         Wide square;
+         if (LoadMachinePlane(square, r, p, m, a ? a[i] : 0, NoBound) != Verdict::Settled || !r.fit)
+            continue;
+         for (int k = 0; k < 3; k++)
+            for (int l = 0; l < 3; l++)
+               p.handed.b[k][l] = r.B.b[k][l];
+         p.kept = true;
+      }
+      p.space = p.handed;
       p.rough = true;
       rows.push_back(&p.space);
    }

@@ -39,13 +39,14 @@ struct WideSpaceJob {
 void RoughWideSpaces(WideSpaceJob* const* jobs, long n, Wide bound);
 
 // The rows that the planes hand over to dimension 3 (LoadMachinePlane), for
-// every settled plane whose rows fit the stages, reduced by RoughSpaces
-// under the bound of dimension 3 and kept in the planes
-// (MachinePlane::space) for the exact rounds to finish (LoadRoughSpace).
-// In lanes the rough rounds pay for the rows of small moduli too, which
-// alone take the exact rounds from the start (SpaceMachineReduction).  m
-// and a as MachinePlanes took them.
-// Unless wanted, or without AVX-512, no plane keeps rows.
+// every settled plane whose rows fit the stages, kept in the planes
+// (MachinePlane::handed), and reduced by RoughSpaces under the bound of
+// dimension 3 (MachinePlane::space) for the exact rounds to finish
+// (LoadRoughSpace).  In lanes the rough rounds pay for the rows of small
+// moduli too, which alone take the exact rounds from the start
+// (SpaceMachineReduction).  m and a as MachinePlanes took them, or for
+// planes whose rows are kept already (LongMachinePlanes) none (a null).
+// Unless wanted, or without AVX-512, no plane keeps rough rows.
 void MachineSpaces(MachinePlane* planes, Int m, const Int* a, long n, Wide bound, bool wanted);
 
 // What SpaceMachineReduction(square, r, bound) gives, from the rows that

@@ -102,27 +102,34 @@ bool CheckCandidate(const ZZ& m, const ZZ& a, const MeritRule& rule, int trial,
       for (size_t i = 0; i < full.values.size(); i++)
          EXPECT_EQ(values[i], full.values[i]) << m << " " << a << " t=" << i + 2;
    }
-   // from a plane reduced under a lower bound, as the scan hands it over
+   // from a batch of planes reduced under a lower bound, as the scan hands
+   // them over, the candidate among others
    std::vector<shortest::MachinePlane> planes;
+   const std::vector<ZZ> batch = {a, (a + 1) % m, a, RandomBnd(m)};
    SquareBounds lower;
-   if (MachineMeritPlanes(planes, m, &a, 1, rule, bound * (trial % 3) / 2, lower)) {
-      // the same from the multiplier in a word
+   if (MachineMeritPlanes(planes, m, batch.data(), 4, rule, bound * (trial % 3) / 2, lower)) {
+      // the same from the multipliers in words, below 2^63
       std::vector<shortest::MachinePlane> fromWord;
-      const long word = to_long(a);
-      EXPECT_TRUE(MachineMeritPlanes(fromWord, m, &word, 1, rule, bound * (trial % 3) / 2, lower));
-      EXPECT_EQ(fromWord[0].verdict, planes[0].verdict) << m << " " << a;
-      EXPECT_EQ(fromWord[0].square, planes[0].square) << m << " " << a;
-      EXPECT_TRUE(PlannedMeritAbove(merit, m, a, rule, bound, cache, values.data(), planes[0]));
-      EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
-      if (merit > bound) {
-         for (size_t i = 0; i < bounded.values.size(); i++)
-            EXPECT_EQ(values[i], bounded.values[i]) << m << " " << a << " t=" << i + 2;
+      if (NumBits(m) <= 63) {
+         const long words[4] = {to_long(batch[0]), to_long(batch[1]), to_long(batch[2]),
+                                to_long(batch[3])};
+         EXPECT_TRUE(
+            MachineMeritPlanes(fromWord, m, words, 4, rule, bound * (trial % 3) / 2, lower));
+         EXPECT_EQ(fromWord[0].verdict, planes[0].verdict) << m << " " << a;
+         EXPECT_EQ(fromWord[0].square, planes[0].square) << m << " " << a;
+      }
+      for (long i : {0, 2}) {
+         EXPECT_TRUE(PlannedMeritAbove(merit, m, a, rule, bound, cache, values.data(), planes[i]));
+         EXPECT_EQ(merit, bound >= 1.0 ? 1.0 : bounded.merit) << m << " " << a;
+         if (merit > bound) {
+            for (size_t j = 0; j < bounded.values.size(); j++)
+               EXPECT_EQ(values[j], bounded.values[j]) << m << " " << a << " t=" << j + 2;
+         }
       }
    }
    // beyond the Int rows, from a batch of planes of the Wide rows reduced
    // under a lower bound, the candidate among others
    std::vector<shortest::WidePlane> wide;
-   const std::vector<ZZ> batch = {a, (a + 1) % m, a, RandomBnd(m)};
    SquareBounds wideCache;
    if (WideMeritPlanes(wide, m, batch.data(), 4, rule, bound * (trial % 3) / 2, wideCache)) {
       for (long i : {0, 2}) {

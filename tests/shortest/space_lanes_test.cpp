@@ -163,15 +163,15 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
    if (!VectorPlanes())
       GTEST_SKIP() << "no AVX-512 here";
    std::mt19937_64 rng(126);
-   long rough = 0, settled = 0, rejected = 0;
+   long rough = 0, settled = 0, rejected = 0, extended = 0;
    for (int trial = 0; trial < 9; trial++) {
       const ZZ m = trial < 3   ? power2_ZZ(126)
                    : trial < 5 ? power2_ZZ(128)
-                               : RandomBits_ZZ(65 + (long) (rng() % 63)) | power2_ZZ(64);
+                               : RandomUpToBits(rng, 65 + (long) (rng() % 63)) | power2_ZZ(64);
       const long n = 200 + (long) (rng() % 300);
       std::vector<ZZ> a(n);
       for (long i = 0; i < n; i++) {
-         a[i] = trial < 5 ? conv<ZZ>((unsigned long) rng()) : RandomBnd(m);
+         a[i] = trial < 5 ? conv<ZZ>((unsigned long) rng()) : RandomUpToBits(rng, NumBits(m)) % m;
          if (trial < 3)
             a[i] = 8 * (a[i] / 8) + 5;
          else if (trial < 5)
@@ -189,7 +189,8 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
             continue;
          rough++;
          ExpectBasisOf(p.space, m, a[i]);
-         WideReduction alone, loaded;
+         // zeroed, as the series' own reductions are (thread_local)
+         WideReduction alone{}, loaded{};
          UWide u1 = 7, u2 = 7;
          ASSERT_EQ(StartWideReduction(u1, alone, m, a[i], QuadOf(NoBound)), Verdict::Settled);
          ASSERT_EQ(LoadWidePlane(u2, loaded, p, m, QuadOf(NoBound)), Verdict::Settled);
@@ -205,7 +206,7 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
          ASSERT_EQ(o1, Verdict::Settled) << m << " " << a[i];
          settled++;
          EXPECT_EQ(s1, s2) << m << " " << a[i];
-         MachineReduction to1, to2;
+         MachineReduction to1{}, to2{};
          bool n1 = false, n2 = false;
          // each side narrows to Int rows where its own rows fit
          auto extend = [&](Wide& s, WideReduction& r, MachineReduction& to, bool& narrowed,
@@ -213,14 +214,21 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
             return narrowed ? ExtendMachineReduction(s, to, t, NoBound)
                             : ExtendWideReduction(s, r, to, narrowed, t, NoBound);
          };
+         // where either side's rows do not fit (Unsettled) the series goes
+         // elsewhere, and so does the comparison
          for (long t = 4; t <= 5; t++) {
-            ASSERT_EQ(extend(s1, alone, to1, n1, t), Verdict::Settled) << m << " " << a[i];
-            ASSERT_EQ(extend(s2, loaded, to2, n2, t), Verdict::Settled) << m << " " << a[i];
+            const Verdict e1 = extend(s1, alone, to1, n1, t), e2 = extend(s2, loaded, to2, n2, t);
+            if (e1 == Verdict::Unsettled || e2 == Verdict::Unsettled)
+               break;
+            ASSERT_EQ(e1, Verdict::Settled) << m << " " << a[i];
+            ASSERT_EQ(e2, Verdict::Settled) << m << " " << a[i];
             EXPECT_EQ(s1, s2) << m << " " << a[i] << " t=" << t;
+            extended++;
          }
       }
    }
    EXPECT_GT(rough, 2000);
    EXPECT_GT(settled, 500);
    EXPECT_GT(rejected, 200);
+   EXPECT_GT(extended, 2 * settled - settled / 10);
 }
