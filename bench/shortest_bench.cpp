@@ -4,6 +4,8 @@
 #include "lattice/merit/NormTables.h"
 #include "lattice/shortest/MachineShortest.h"
 #include "lattice/shortest/ShortestVector.h"
+#include "lattice/shortest/SpaceLanes.h"
+#include "lattice/shortest/WidePlanes.h"
 #include "lattice/shortest/WideReduction.h"
 #include "tests/support/KnownModuli.h"
 
@@ -177,6 +179,78 @@ void BM_WideDimension3(benchmark::State& state, const ZZ& m, Path path)
    state.counters["kept"] = calls ? (double) kept / calls : 0;
 }
 
+// Dimension 3 of a search's batch of 512 planes, per candidate, without a
+// bound: one by one (range 0: the plane's rows, then the greedy rounds,
+// rough first where the rows call for them) or begun in the lanes of
+// AVX-512 for the batch and finished one by one (range 1).  Int moduli
+// below 2^63: their planes in lanes first, outside the timing of neither.
+void BM_SpaceBatch(benchmark::State& state, const ZZ& m, long bits)
+{
+   using namespace shortest;
+   const long n = 512;
+   std::mt19937_64 rng(3);
+   std::vector<Int> a(n);
+   const Int mm = conv<long>(m);
+   for (Int& x : a)
+      x = bits < 63 ? (Int) ((rng() >> (64 - bits)) | 1) % mm : (Int) (rng() % (uint64_t) mm);
+   std::vector<MachinePlane> planes(n);
+   MachinePlanes(planes.data(), mm, a.data(), n, NoBound);
+   const bool lanes = state.range(0) != 0;
+   thread_local MachineReduction r;
+   long settled = 0;
+   for (auto _ : state) {
+      if (lanes)
+         MachineSpaces(planes.data(), mm, a.data(), n, NoBound, true);
+      for (long i = 0; i < n; i++) {
+         Wide square = 0;
+         if (LoadMachinePlane(square, r, planes[i], mm, a[i], NoBound) != Verdict::Settled ||
+             !r.fit)
+            continue;
+         const Verdict o = planes[i].rough ? LoadRoughSpace(square, r, planes[i], NoBound)
+                                           : SpaceMachineReduction(square, r, NoBound);
+         settled += o == Verdict::Settled;
+         benchmark::DoNotOptimize(square);
+      }
+      for (MachinePlane& p : planes)
+         p.kept = p.rough = false;
+   }
+   state.SetItemsProcessed(state.iterations() * n);
+   state.counters["settled"] = (double) settled / (double) (state.iterations() * n);
+}
+
+// The same for the lattice of 2^126 of the MCGs modulo 2^128 (64-bit
+// multipliers): the planes one by one in both (WidePlanes), then dimension
+// 3 one by one from the rows (range 0) or begun in lanes (range 1).
+void BM_WideSpaceBatch(benchmark::State& state)
+{
+   using namespace shortest;
+   const long n = 512;
+   const ZZ m = power2_ZZ(126);
+   std::mt19937_64 rng(4);
+   std::vector<ZZ> a(n);
+   for (ZZ& x : a)
+      x = conv<ZZ>((unsigned long) (rng() | 5) & ~(unsigned long) 2);
+   std::vector<WidePlane> planes(n);
+   const bool lanes = state.range(0) != 0;
+   thread_local WideReduction r;
+   long settled = 0;
+   for (auto _ : state) {
+      WidePlanes(planes.data(), m, a.data(), n, QuadOf(NoBound), lanes, NoBound);
+      for (long i = 0; i < n; i++) {
+         UWide plane = 0;
+         Wide square = 0;
+         if (LoadWidePlane(plane, r, planes[i], m, QuadOf(NoBound)) != Verdict::Settled || !r.fit)
+            continue;
+         const Verdict o = planes[i].rough ? LoadRoughWideSpace(square, r, planes[i], NoBound)
+                                           : SpaceWideReduction(square, r, NoBound);
+         settled += o == Verdict::Settled;
+         benchmark::DoNotOptimize(square);
+      }
+   }
+   state.SetItemsProcessed(state.iterations() * n);
+   state.counters["settled"] = (double) settled / (double) (state.iterations() * n);
+}
+
 const ZZ M31 = Mersenne31.Modulus();
 const ZZ M61 = Mersenne61.Modulus();
 const ZZ M64 = Prime64.Modulus();
@@ -225,5 +299,9 @@ BENCHMARK_CAPTURE(BM_Unbounded, 64, M64)->DenseRange(2, 24)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_Unbounded, 127, M127)->DenseRange(2, 24)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AllDimensions, 64, M64)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AllDimensions, 127, M127)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_SpaceBatch, 31, Mersenne31.Modulus(), 63)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_SpaceBatch, 62, power2_ZZ(62), 32)->Arg(0)->Arg(1);
+BENCHMARK(BM_WideSpaceBatch)->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();
