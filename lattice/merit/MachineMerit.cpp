@@ -1,5 +1,6 @@
 #include "lattice/merit/MachineMerit.h"
 
+#include "lattice/shortest/FourLanes.h"
 #include "lattice/shortest/HighBasis.h"
 #include "lattice/shortest/MachineShortest.h"
 #include "lattice/shortest/SpaceLanes.h"
@@ -124,11 +125,14 @@ bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double 
          const Wide wbound = MachineSquareBound(cache, bound, norm, t);
          o = Verdict::Unsettled;
          if (t == 3)
-            o = plane && plane->rough ? LoadRoughSpace(w, r, *plane, wbound)
-                                      : SpaceMachineReduction(w, r, wbound);
+            o = plane && plane->spaced  ? LoadFinishedSpace(w, r, *plane, wbound)
+                : plane && plane->rough ? LoadRoughSpace(w, r, *plane, wbound)
+                                        : SpaceMachineReduction(w, r, wbound);
          if (o == Verdict::Unsettled) {
             ceiling = values ? 0 : ValueCeiling(least, norm, t);
-            o = ExtendMachineReduction(w, r, t, wbound, ceiling);
+            o = t == 4 && plane && plane->four
+                   ? FourStageReduction(w, r, plane->rows4.b, plane->joined4, wbound, ceiling)
+                   : ExtendMachineReduction(w, r, t, wbound, ceiling);
          }
       }
       if (o == Verdict::Rejected) {
@@ -167,12 +171,21 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
 
 namespace {
 
+// Dimensions 3 and 4 of a batch begun in lanes, where the rule goes so far.
+void Fours(std::vector<MachinePlane>& planes, long n, SquareBounds& cache, double bound,
+           const MeritRule& rule)
+{
+   const bool four = rule.dims >= 4;
+   MachineFours(planes.data(), n, SpaceBound(cache, bound, rule),
+                four ? MachineSquareBound(&cache, bound, *rule.norm, 4) : NoBound, four);
+}
+
 // A batch's planes from scratch: MachinePlanes leaves the rows to the rest.
 void ClearPlanes(std::vector<MachinePlane>& planes, long n)
 {
    planes.resize(n);
    for (MachinePlane& p : planes)
-      p.kept = p.rough = false;
+      p.kept = p.rough = p.spaced = p.four = false;
 }
 
 }   // namespace
@@ -194,6 +207,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
       LongMachinePlanes(planes.data(), (Wide) ToUWide(m), wide.data(), n,
                         MachineSquareBound(&cache, bound, *rule.norm, 2));
       MachineSpaces(planes.data(), 0, nullptr, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
+      Fours(planes, n, cache, bound, rule);
       return true;
    }
    thread_local std::vector<long> words;
@@ -204,6 +218,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
                  MachineSquareBound(&cache, bound, *rule.norm, 2));
    MachineSpaces(planes.data(), to_long(m), words.data(), n, SpaceBound(cache, bound, rule),
                  rule.dims >= 3);
+   Fours(planes, n, cache, bound, rule);
    return true;
 }
 
@@ -218,6 +233,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const lo
    ClearPlanes(planes, n);
    MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
    MachineSpaces(planes.data(), mm, a, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
+   Fours(planes, n, cache, bound, rule);
    return true;
 }
 

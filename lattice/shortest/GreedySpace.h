@@ -14,6 +14,11 @@ struct SpaceRows {
    Int b[3][3];
 };
 
+// The same for dimension 4 (FourLanes.h).
+struct FourRows {
+   Int b[4][4];
+};
+
 // The rows u = (u0, u1, 0), v = (v0, v1, 0), w = (w0, w1, 1) of a basis of
 // the lattice of dimension 3, as the plane hands them over: u, v a reduced
 // basis of the plane, w = (0, -a mod m, 1) less the rounded combination of

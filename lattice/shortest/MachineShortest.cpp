@@ -320,6 +320,34 @@ Verdict TakeSpace(MachineReduction& r, Verdict o, const Int basis[3][3])
    return o;
 }
 
+Verdict FourStageReduction(Wide& square, MachineReduction& r, const Int rows[4][4],
+                           const Int joined[4], Wide bound, Wide ceiling)
+{
+   MachineBasis& B = r.B;
+   B.t = 4;
+   for (long i = 0; i < 4; i++)
+      for (long l = 0; l < 4; l++)
+         B.b[i][l] = rows[i][l];
+   // rows near one length: their Gram-Schmidt data from the inner products
+   r.G.t = 4;
+   for (long k = 0; k < 4; k++)
+      if (!OrthogonalizeRow(r.G, B, k, 4)) {
+         r.fit = false;
+         return Verdict::Unsettled;
+      }
+   for (long l = 0; l < 4; l++)
+      r.joined[l] = joined[l];
+   r.k = 1;
+   r.width = 4;
+   r.swaps = 0;
+   r.staged = true;
+   Verdict o = RunStages(r, bound);
+   r.fit = o == Verdict::Settled;
+   if (!r.fit)
+      return o;
+   return EnumerateStages(square, r, bound, ceiling);
+}
+
 // The greedy basis goes on to dimension 4 (LoadGreedyBasis).  Rows that
 // would begin the exact rounds in Wide inner products (the lattice of 2^62
 // of the MCGs modulo 2^64, rows near 2^31) take the rough rounds first.

@@ -170,6 +170,13 @@ bool LongMachineModulus(const NTL::ZZ& m);
 Verdict ExtendMachineReduction(Wide& square, MachineReduction& r, long t, Wide bound,
                                Wide ceiling = 0);
 
+// Dimension 4 from rows of its lattice already near one length (FourLanes.h)
+// and a row of it that ends in 1 (the shift of dimension 5 takes it): the
+// stages walk them from row 1, then the enumeration, and r goes on as after
+// ExtendMachineReduction to 4.
+Verdict FourStageReduction(Wide& square, MachineReduction& r, const Int rows[4][4],
+                           const Int joined[4], Wide bound, Wide ceiling = 0);
+
 // Dimension 3 of a fit reduction just started, by the greedy reduction
 // (GreedySpace.h), several times cheaper than the stages: afterwards r
 // goes on to dimension 4 as after ExtendMachineReduction to 3, its rows the

@@ -1,5 +1,6 @@
 #include "tests/support/Support.h"
 
+#include "lattice/shortest/FourLanes.h"
 #include "lattice/shortest/GreedySpace.h"
 #include "lattice/shortest/SpaceLanes.h"
 #include "lattice/shortest/WidePlanes.h"
@@ -231,4 +232,96 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
    EXPECT_GT(settled, 500);
    EXPECT_GT(rejected, 200);
    EXPECT_GT(extended, 2 * settled - settled / 10);
+}
+
+// Dimension 4 of a batch begun in lanes (FourLanes.h) after dimension 3
+// finished for the batch: the lattice of 2^62 with 32-bit multipliers and
+// random moduli of 8 to 62 bits, bounds of dimensions 3 and 4 around their
+// squares or none.  The four rows span the lattice of dimension 4 and the
+// joined row lies in it and ends in 1; dimension 3's verdict and square
+// from the batch are those of the rows alone, and from the four rows the
+// stages give dimension 4's verdict and square, and dimensions 5 and 6
+// after them, as the stages from the greedy basis do.
+TEST(SpaceLanes, FoursSpanTheLatticeAndGoOnAsTheStagesAlone)
+{
+   if (!VectorPlanes())
+      GTEST_SKIP() << "no AVX-512 here";
+   std::mt19937_64 rng(444);
+   long four = 0, settled = 0, rejected = 0;
+   for (int trial = 0; trial < 12; trial++) {
+      const long bits = trial < 4 ? 62 : 8 + (long) (rng() % 55);
+      const Int m =
+         trial < 4 ? Int(1) << 62 : (Int) ((rng() >> (64 - bits)) | (1ull << (bits - 1)));
+      const long n = 300 + (long) (rng() % 300);
+      std::vector<Int> a(n);
+      for (long i = 0; i < n; i++)
+         a[i] = trial < 4 ? (Int) ((rng() >> 32) | 1) : (Int) (rng() % (uint64_t) m);
+      const double scale = (double) (rng() % 1300) / 1000;
+      const double md = (double) m;
+      const Wide bound3 = trial % 3 == 0 ? NoBound : (Wide) (scale * std::cbrt(md * md));
+      const Wide bound4 = trial % 3 == 0 ? NoBound : (Wide) (scale * std::sqrt(md));
+      std::vector<MachinePlane> planes(n);
+      MachinePlanes(planes.data(), m, a.data(), n, NoBound);
+      MachineSpaces(planes.data(), m, a.data(), n, bound3, true);
+      MachineFours(planes.data(), n, bound3, bound4, true);
+      const ZZ zm = conv<ZZ>(m);
+      for (long i = 0; i < n; i++) {
+         const MachinePlane& p = planes[i];
+         if (!p.spaced)
+            continue;
+         const ZZ za = conv<ZZ>(a[i]);
+         MachineReduction alone{}, loaded{};
+         Wide s1 = -7, s2 = -7;
+         ASSERT_EQ(StartMachineReduction(s1, alone, m, a[i], NoBound), Verdict::Settled);
+         ASSERT_EQ(LoadMachinePlane(s2, loaded, p, m, a[i], NoBound), Verdict::Settled);
+         const Verdict o1 = SpaceMachineReduction(s1, alone, bound3);
+         const Verdict o2 = LoadFinishedSpace(s2, loaded, p, bound3);
+         ASSERT_EQ(o1, o2) << m << " " << a[i];
+         if (o1 != Verdict::Settled)
+            continue;
+         EXPECT_EQ(s1, s2) << m << " " << a[i];
+         if (!p.four)
+            continue;
+         four++;
+         // the rows and the joined row against the definition
+         Mat<ZZ> B;
+         B.SetDims(4, 4);
+         ZZ power[4] = {ZZ(1), za, za * za, za * za * za};
+         for (long k = 0; k < 4; k++) {
+            ZZ x(0), y(0);
+            for (long l = 0; l < 4; l++) {
+               B[k][l] = conv<ZZ>(p.rows4.b[k][l]);
+               x += B[k][l] * power[l];
+               y += conv<ZZ>(p.joined4[l]) * power[l];
+            }
+            EXPECT_TRUE(IsZero(x % zm)) << m << " " << a[i] << " row " << k;
+            EXPECT_TRUE(IsZero(y % zm)) << m << " " << a[i];
+         }
+         EXPECT_EQ(abs(determinant(B)), zm) << m << " " << a[i];
+         EXPECT_EQ(p.joined4[3], 1);
+         const Verdict f1 = ExtendMachineReduction(s1, alone, 4, bound4);
+         const Verdict f2 = FourStageReduction(s2, loaded, p.rows4.b, p.joined4, bound4);
+         if (f1 == Verdict::Unsettled || f2 == Verdict::Unsettled)
+            continue;   // either series goes elsewhere
+         ASSERT_EQ(f1, f2) << m << " " << a[i];
+         if (f1 == Verdict::Rejected) {
+            rejected++;
+            continue;
+         }
+         settled++;
+         EXPECT_EQ(s1, s2) << m << " " << a[i];
+         for (long t = 5; t <= 6; t++) {
+            const Verdict e1 = ExtendMachineReduction(s1, alone, t, NoBound);
+            const Verdict e2 = ExtendMachineReduction(s2, loaded, t, NoBound);
+            if (e1 == Verdict::Unsettled || e2 == Verdict::Unsettled)
+               break;
+            EXPECT_EQ(s1, s2) << m << " " << a[i] << " t=" << t;
+         }
+         if (HasFailure())
+            return;
+      }
+   }
+   EXPECT_GT(four, 1500);
+   EXPECT_GT(settled, 500);
+   EXPECT_GT(rejected, 200);
 }

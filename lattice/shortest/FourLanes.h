@@ -1,0 +1,39 @@
+// Dimension 4 of several multipliers at once, after their dimension 3: the
+// rough rounds of SpaceLanes.h on four rows, eight bases at a time in the
+// lanes of AVX-512, from which the stages then go on one by one.  Internal
+// to the shortest vector.
+//
+// The stages of dimension 4 take some fourteen swaps a candidate, which the
+// lattice forces (the joined row's |b_3*|^2 = 1); the rough rounds in lanes
+// take the same descent without a branch per basis, and leave the stages a
+// basis they walk through in a few steps.
+#ifndef GRID_LATTICE_SHORTEST_FOURLANES_H
+#define GRID_LATTICE_SHORTEST_FOURLANES_H
+
+#include "lattice/shortest/PlaneLanes.h"
+
+namespace shortest {
+
+// Each basis *rows[i] in place: four Int rows of a lattice of dimension 4,
+// entries below 2^40, replaced by rows of the same lattice, shorter, nearly
+// greedy-reduced, entries below 2^62.6, by unimodular steps on exact
+// integers; a basis stops once a row is seen at most the bound (NoBound:
+// never).  Nothing is done without AVX-512 (VectorPlanes).
+void RoughFours(FourRows* const* rows, long n, Wide bound);
+
+// For the planes whose dimension 3 began in lanes (MachinePlane::rough):
+// dimension 3 finished by the exact rounds under bound3 (spaced, verdict3,
+// square3, basis3), and where it settles and wanted, dimension 4's rows, L_3
+// x {0} and the joined row (0, w) less its nearest point there (joined4),
+// begun in lanes under bound4 (four, rows4).  Unless wanted, or without
+// AVX-512, no plane is spaced.
+void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool wanted);
+
+// What LoadRoughSpace gives under bound >= bound3, from a spaced plane,
+// r as LoadMachinePlane left it from the same plane: the verdict of the
+// exact rounds under bound3 holds under any bound above it.
+Verdict LoadFinishedSpace(Wide& square, MachineReduction& r, const MachinePlane& plane, Wide bound);
+
+}   // namespace shortest
+
+#endif
