@@ -17,6 +17,10 @@ bool WideMeritPlanes(std::vector<WidePlane>& planes, const ZZ& m, const ZZ* a, l
    const Wide bound3 =
       space ? ClipBound<Wide>(CachedSquareBound(&cache, true, bound, *rule.norm, 3), WideMax)
             : NoBound;
-   WidePlanes(planes.data(), m, a, n, plane, space, bound3);
+   const bool four = rule.dims >= 4;
+   const Wide bound4 =
+      four ? ClipBound<Wide>(CachedSquareBound(&cache, true, bound, *rule.norm, 4), WideMax)
+           : NoBound;
+   WidePlanes(planes.data(), m, a, n, plane, space, bound3, four, bound4);
    return true;
 }

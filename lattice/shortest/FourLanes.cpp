@@ -225,20 +225,33 @@ __attribute__((target("avx512f,avx512dq"))) void FoursInVectors(FourRows* const*
 }
 #endif
 
-// The joined row j of dimension 4, (0, w), less the integer combination of
-// the rows b_i of L_3 x {0} nearest to it by rounding its coordinates in
-// their basis (Cramer's rule in double): any row of the lattice that ends
-// in 1 serves the shift of dimension 5, and this one is near m^(1/3) like
-// the rows.  The entries stay exact: rows below 2^31, j below 2^40 and the
-// coefficients below 2^29 (checked) leave products below 2^60 and sums
-// below 2^62.
-bool NearestJoined(Int j[4], const Int b[3][4])
+}   // namespace
+
+void RoughFours(FourRows* const* rows, long n, Wide bound)
 {
-   double g[3][3], r[3];
+#ifdef GRID_VECTOR_FOURS
+   if (n > 0 && VectorPlanes())
+      FoursInVectors(rows, n, bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40));
+#else
+   (void) rows;
+   (void) n;
+   (void) bound;
+#endif
+}
+
+// The coordinates of j in the basis b by Cramer's rule in double, rounded:
+// below 2^29 (checked), within a relative 2^-50 of the true ones for rows
+// this short, so rounding them leaves j within about |b_0| + |b_1| + |b_2|
+// of its nearest point.  Products below 2^89 and sums in Wide, exact.
+bool JoinedRowOfFour(Int out[4], const Wide j[4], const Int b[3][4])
+{
+   double g[3][3], r[3], jd[4];
+   for (int l = 0; l < 4; l++)
+      jd[l] = RoughDouble(j[l]);
    for (int i = 0; i < 3; i++) {
       r[i] = 0;
       for (int l = 0; l < 4; l++)
-         r[i] += (double) b[i][l] * (double) j[l];
+         r[i] += (double) b[i][l] * jd[l];
       for (int k = 0; k < 3; k++) {
          g[i][k] = 0;
          for (int l = 0; l < 4; l++)
@@ -261,24 +274,39 @@ bool NearestJoined(Int j[4], const Int b[3][4])
          return false;
       q[i] = RoundToInt(x[i]);
    }
-   for (int l = 0; l < 4; l++)
+   const Wide limit = Wide(1) << 60;
+   for (int l = 0; l < 4; l++) {
+      Wide y = j[l];
       for (int i = 0; i < 3; i++)
-         j[l] -= q[i] * b[i][l];
+         y -= (Wide) q[i] * b[i][l];
+      if (!(y < limit && y > -limit))
+         return false;
+      out[l] = (Int) y;
+   }
    return true;
 }
 
-}   // namespace
-
-void RoughFours(FourRows* const* rows, long n, Wide bound)
+bool FourRowsOf(FourRows& rows, Int joined[4], const Wide greedy[3][3], const Wide w[2])
 {
-#ifdef GRID_VECTOR_FOURS
-   if (n > 0 && VectorPlanes())
-      FoursInVectors(rows, n, bound < 0 ? -1 : RoughDouble(bound) * (1 + 0x1p-40));
-#else
-   (void) rows;
-   (void) n;
-   (void) bound;
-#endif
+   const Wide limit = Wide(1) << 60;
+   Int b[3][4];
+   for (int k = 0; k < 3; k++) {
+      for (int l = 0; l < 3; l++) {
+         if (!(greedy[k][l] < limit && greedy[k][l] > -limit))
+            return false;
+         b[k][l] = (Int) greedy[k][l];
+      }
+      b[k][3] = 0;
+   }
+   const Wide j[4] = {0, w[0], w[1], 1};
+   if (!JoinedRowOfFour(joined, j, b))
+      return false;
+   for (int k = 0; k < 3; k++)
+      for (int l = 0; l < 4; l++)
+         rows.b[k][l] = b[k][l];
+   for (int l = 0; l < 4; l++)
+      rows.b[3][l] = joined[l];
+   return true;
 }
 
 void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool wanted)
@@ -289,7 +317,6 @@ void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool w
       return;
    thread_local std::vector<FourRows*> rows;
    rows.clear();
-   const Int limit = Int(1) << 31, joinedLimit = Int(1) << 40;
    for (long i = 0; i < n; i++) {
       MachinePlane& p = planes[i];
       if (!p.rough)
@@ -301,30 +328,13 @@ void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool w
       p.spaced = true;
       if (p.verdict3 != Verdict::Settled)
          continue;
-      bool fits = true;
-      Int b[3][4];
-      for (int k = 0; k < 3; k++) {
-         for (int l = 0; l < 3; l++) {
-            p.basis3.b[k][l] = b[k][l] = (Int) wide[k][l];   // within the rows before
-            fits = fits && b[k][l] < limit && b[k][l] > -limit;
-         }
-         b[k][3] = 0;
-      }
-      // (0, w), w = (w0, w1, 1) the row that joined dimension 3
-      Int* j = p.joined4;
-      j[0] = 0;
-      j[1] = p.handed.b[2][0];
-      j[2] = p.handed.b[2][1];
-      j[3] = 1;
-      for (int l = 0; l < 4; l++)
-         fits = fits && j[l] < joinedLimit && j[l] > -joinedLimit;
-      if (!fits || !NearestJoined(j, b))
-         continue;
       for (int k = 0; k < 3; k++)
-         for (int l = 0; l < 4; l++)
-            p.rows4.b[k][l] = b[k][l];
-      for (int l = 0; l < 4; l++)
-         p.rows4.b[3][l] = j[l];
+         for (int l = 0; l < 3; l++)
+            p.basis3.b[k][l] = (Int) wide[k][l];   // within the rows before
+      // (0, w), w = (w0, w1, 1) the row that joined dimension 3
+      const Wide w[2] = {p.handed.b[2][0], p.handed.b[2][1]};
+      if (!FourRowsOf(p.rows4, p.joined4, wide, w))
+         continue;
       p.four = true;
       rows.push_back(&p.rows4);
    }

@@ -15,11 +15,18 @@
 namespace shortest {
 
 // Each basis *rows[i] in place: four Int rows of a lattice of dimension 4,
-// entries below 2^40, replaced by rows of the same lattice, shorter, nearly
+// entries below 2^60, replaced by rows of the same lattice, shorter, nearly
 // greedy-reduced, entries below 2^62.6, by unimodular steps on exact
 // integers; a basis stops once a row is seen at most the bound (NoBound:
 // never).  Nothing is done without AVX-512 (VectorPlanes).
 void RoughFours(FourRows* const* rows, long n, Wide bound);
+
+// The rows of dimension 4 from the greedy basis of dimension 3 and the row
+// (w0, w1, 1) that joined it: L_3 x {0}, and (0, w) less its nearest point
+// there (by rounding its coordinates), in joined too: any row of the
+// lattice that ends in 1 serves the shift of dimension 5, and this one is
+// near m^(1/3) like the rows.  False where an entry would reach 2^60.
+bool FourRowsOf(FourRows& rows, Int joined[4], const Wide greedy[3][3], const Wide w[2]);
 
 // For the planes whose dimension 3 began in lanes (MachinePlane::rough):
 // dimension 3 finished by the exact rounds under bound3 (spaced, verdict3,

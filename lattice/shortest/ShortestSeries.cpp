@@ -193,9 +193,14 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceilin
       bool narrowed = false;
       o = Verdict::Unsettled;
       if (t == 3)
-         o = s.plane && s.plane->rough ? LoadRoughWideSpace(w, s.wide, *s.plane, wbound)
-                                       : SpaceWideReduction(w, s.wide, wbound);
-      if (o == Verdict::Unsettled)
+         o = s.plane && s.plane->spaced  ? LoadFinishedWideSpace(w, s.wide, *s.plane, wbound)
+             : s.plane && s.plane->rough ? LoadRoughWideSpace(w, s.wide, *s.plane, wbound)
+                                         : SpaceWideReduction(w, s.wide, wbound);
+      if (o == Verdict::Unsettled && t == 4 && s.plane && s.plane->four) {
+         o = FourWideReduction(w, s.wide, s.reduction, *s.plane, wbound, ceiling);
+         narrowed = true;
+      }
+      else if (o == Verdict::Unsettled)
          o = ExtendWideReduction(w, s.wide, s.reduction, narrowed, t, wbound, ceiling);
       if (narrowed)
          s.path = s.reduction.fit ? Path::Machine : Path::Fresh;

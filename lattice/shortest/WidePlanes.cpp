@@ -1,5 +1,6 @@
 #include "lattice/shortest/WidePlanes.h"
 
+#include "lattice/shortest/FourLanes.h"
 #include "lattice/shortest/SpaceLanes.h"
 #include "lattice/shortest/WideGreedySpace.h"
 
@@ -15,7 +16,7 @@ bool WidePlanesModulus(const ZZ& m)
 }
 
 void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad& bound, bool rough,
-                Wide bound3)
+                Wide bound3, bool four, Wide bound4)
 {
    thread_local WideReduction r;
    thread_local std::vector<WideSpaceJob> jobs;
@@ -27,7 +28,7 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
    const bool lanes = rough && VectorPlanes();
    for (long i = 0; i < n; i++) {
       WidePlane& p = planes[i];
-      p.rough = false;
+      p.rough = p.spaced = p.four = false;
       p.verdict = StartWideReduction(p.square, r, m, a[i], bound);
       p.fit = p.verdict == Verdict::Settled && r.fit;
       if (!p.fit)
@@ -75,6 +76,32 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
       rows.push_back(&p.space);
    }
    RoughSpaces(rows.data(), (long) rows.size(), bound3);
+   if (!four)
+      return;
+   // dimension 3 finished, and dimension 4 begun
+   thread_local std::vector<FourRows*> fours;
+   fours.clear();
+   for (const long i : which) {
+      WidePlane& p = planes[i];
+      if (!p.rough)
+         continue;
+      Wide basis[3][3];
+      p.verdict3 = SpaceBasisShortest(p.square3, basis, p.space.b, bound3);
+      if (p.verdict3 == Verdict::Unsettled)
+         continue;
+      p.spaced = true;
+      if (p.verdict3 != Verdict::Settled)
+         continue;
+      for (int k = 0; k < 3; k++)
+         for (int l = 0; l < 3; l++)
+            p.basis3.b[k][l] = (Int) basis[k][l];   // within the rows before
+      const Wide w[2] = {p.handed[2][0], p.handed[2][1]};
+      if (!FourRowsOf(p.rows4, p.joined4, basis, w))
+         continue;
+      p.four = true;
+      fours.push_back(&p.rows4);
+   }
+   RoughFours(fours.data(), (long) fours.size(), bound4);
 }
 
 // The plane's shortest squared length is within the bound exactly when
@@ -106,6 +133,28 @@ Verdict LoadRoughWideSpace(Wide& square, WideReduction& r, const WidePlane& plan
 {
    Wide basis[3][3];
    return TakeWideSpace(r, SpaceBasisShortest(square, basis, plane.space.b, bound), basis);
+}
+
+Verdict LoadFinishedWideSpace(Wide& square, WideReduction& r, const WidePlane& plane, Wide bound)
+{
+   if (plane.verdict3 == Verdict::Rejected || plane.square3 <= bound) {
+      r.fit = false;
+      return Verdict::Rejected;
+   }
+   square = plane.square3;
+   Wide basis[3][3];
+   for (int i = 0; i < 3; i++)
+      for (int l = 0; l < 3; l++)
+         basis[i][l] = plane.basis3.b[i][l];
+   return TakeWideSpace(r, Verdict::Settled, basis);
+}
+
+Verdict FourWideReduction(Wide& square, const WideReduction& r, MachineReduction& to,
+                          const WidePlane& plane, Wide bound, Wide ceiling)
+{
+   to.m = r.m;
+   to.weak = r.weak;
+   return FourStageReduction(square, to, plane.rows4.b, plane.joined4, bound, ceiling);
 }
 
 }   // namespace shortest

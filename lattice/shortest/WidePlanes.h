@@ -23,6 +23,14 @@ struct WidePlane {
    bool fit = false, rough = false;
    Wide handed[3][3];
    SpaceRows space;
+   // as MachinePlane's (PlaneLanes.h): dimension 3 finished for the batch,
+   // and dimension 4's rows begun in lanes, which the Int rows take on
+   bool spaced = false, four = false;
+   Verdict verdict3 = Verdict::Unsettled;
+   Wide square3 = 0;
+   SpaceRows basis3;
+   FourRows rows4;
+   Int joined4[4];
 };
 
 // The moduli whose every plane takes the Wide rows (PlaneSquare in
@@ -31,9 +39,10 @@ bool WidePlanesModulus(const NTL::ZZ& m);
 
 // The planes of a[i], i < n, 0 <= a[i] < m, WidePlanesModulus(m), under
 // bound (the plane's, QuadBound), and with rough the rough rounds of
-// dimension 3 under bound3 (NoBound or >= 0).
+// dimension 3 under bound3 (NoBound or >= 0); with four too, dimension 3
+// finished and dimension 4 begun in lanes under bound4 (FourLanes.h).
 void WidePlanes(WidePlane* planes, const NTL::ZZ& m, const NTL::ZZ* a, long n, const Quad& bound,
-                bool rough, Wide bound3);
+                bool rough, Wide bound3, bool four = false, Wide bound4 = NoBound);
 
 // What StartWideReduction(square, r, m, a, bound) gives, from the plane of
 // a reduced under a bound <= this one: Unsettled where the plane was not
@@ -44,6 +53,15 @@ Verdict LoadWidePlane(UWide& square, WideReduction& r, const WidePlane& plane, c
 // What SpaceWideReduction(square, r, bound) gives, from the rows that
 // WidePlanes kept in plane (rough), r as LoadWidePlane left it.
 Verdict LoadRoughWideSpace(Wide& square, WideReduction& r, const WidePlane& plane, Wide bound);
+
+// The same from a spaced plane under bound >= its bound3 (LoadFinishedSpace).
+Verdict LoadFinishedWideSpace(Wide& square, WideReduction& r, const WidePlane& plane, Wide bound);
+
+// Dimension 4 from a plane's four rows (FourStageReduction) in the Int rows
+// of to, which go on from there as after the Wide rows' hand-over
+// (ExtendWideReduction narrowed), r as dimension 3 left it.
+Verdict FourWideReduction(Wide& square, const WideReduction& r, MachineReduction& to,
+                          const WidePlane& plane, Wide bound, Wide ceiling);
 
 }   // namespace shortest
 

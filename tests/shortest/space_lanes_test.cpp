@@ -154,7 +154,8 @@ TEST(SpaceLanes, FarFromReducedStayExact)
 }
 
 // The planes of the Wide rows in batches (WidePlanes.h), their dimension 3
-// taken in the lanes of rows in double with U exact, then of Int rows: the
+// taken in the lanes of rows in double with U exact, then of Int rows, and
+// dimension 4 begun in lanes (FourLanes.h) from dimension 3 finished: the
 // lattice of 2^126 with 64-bit multipliers (the MCGs modulo 2^128), 2^128
 // (the LCG), and random moduli of 65 to 127 bits.  The rows kept span the
 // lattice, and from them the exact rounds, and dimensions 4 and 5 after,
@@ -164,7 +165,7 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
    if (!VectorPlanes())
       GTEST_SKIP() << "no AVX-512 here";
    std::mt19937_64 rng(126);
-   long rough = 0, settled = 0, rejected = 0, extended = 0;
+   long rough = 0, settled = 0, rejected = 0, extended = 0, fours = 0;
    for (int trial = 0; trial < 9; trial++) {
       const ZZ m = trial < 3   ? power2_ZZ(126)
                    : trial < 5 ? power2_ZZ(128)
@@ -183,7 +184,7 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
       const double cube = std::cbrt(conv<double>(m));
       const Wide bound = trial % 3 == 0 ? NoBound : (Wide) (scale * cube * cube);
       std::vector<WidePlane> planes(n);
-      WidePlanes(planes.data(), m, a.data(), n, QuadOf(NoBound), true, bound);
+      WidePlanes(planes.data(), m, a.data(), n, QuadOf(NoBound), true, bound, true, NoBound);
       for (long i = 0; i < n; i++) {
          const WidePlane& p = planes[i];
          if (!p.rough)
@@ -207,6 +208,29 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
          ASSERT_EQ(o1, Verdict::Settled) << m << " " << a[i];
          settled++;
          EXPECT_EQ(s1, s2) << m << " " << a[i];
+         // from dimension 3 finished for the batch and 4 begun in lanes
+         if (p.four) {
+            WideReduction finished{};
+            MachineReduction to3{};
+            Wide s3 = -7, s4 = -7;
+            ASSERT_EQ(LoadWidePlane(u2, finished, p, m, QuadOf(NoBound)), Verdict::Settled);
+            ASSERT_EQ(LoadFinishedWideSpace(s3, finished, p, bound), Verdict::Settled);
+            EXPECT_EQ(s3, s1) << m << " " << a[i];
+            WideReduction again = alone;
+            MachineReduction to4{};
+            bool narrowed = false;
+            const Verdict f1 = ExtendWideReduction(s4, again, to4, narrowed, 4, NoBound);
+            const Verdict f2 = FourWideReduction(s3, finished, to3, p, NoBound, 0);
+            if (f1 == Verdict::Settled && f2 == Verdict::Settled) {
+               EXPECT_EQ(s3, s4) << m << " " << a[i];
+               fours++;
+               Wide s5 = -7;
+               if (ExtendMachineReduction(s5, to3, 5, NoBound) == Verdict::Settled && narrowed &&
+                   ExtendMachineReduction(s4, to4, 5, NoBound) == Verdict::Settled) {
+                  EXPECT_EQ(s4, s5) << m << " " << a[i] << " t=5";
+               }
+            }
+         }
          MachineReduction to1{}, to2{};
          bool n1 = false, n2 = false;
          // each side narrows to Int rows where its own rows fit
@@ -232,6 +256,7 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
    EXPECT_GT(settled, 500);
    EXPECT_GT(rejected, 200);
    EXPECT_GT(extended, 2 * settled - settled / 10);
+   EXPECT_GT(fours, settled - settled / 10);
 }
 
 // Dimension 4 of a batch begun in lanes (FourLanes.h) after dimension 3
