@@ -125,13 +125,14 @@ bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double 
          const Wide wbound = MachineSquareBound(cache, bound, norm, t);
          o = Verdict::Unsettled;
          if (t == 3)
-            o = plane && plane->spaced  ? LoadFinishedSpace(w, r, *plane, wbound)
-                : plane && plane->rough ? LoadRoughSpace(w, r, *plane, wbound)
-                                        : SpaceMachineReduction(w, r, wbound);
+            o = plane && plane->finish.spaced ? LoadFinishedSpace(w, r, plane->finish, wbound)
+                : plane && plane->rough       ? LoadRoughSpace(w, r, *plane, wbound)
+                                              : SpaceMachineReduction(w, r, wbound);
          if (o == Verdict::Unsettled) {
             ceiling = values ? 0 : ValueCeiling(least, norm, t);
-            o = t == 4 && plane && plane->four
-                   ? FourStageReduction(w, r, plane->rows4.b, plane->joined4, wbound, ceiling)
+            o = t == 4 && plane && plane->finish.four
+                   ? FourStageReduction(w, r, plane->finish.rows4.b, plane->finish.joined4, wbound,
+                                        ceiling)
                    : ExtendMachineReduction(w, r, t, wbound, ceiling);
          }
       }
@@ -185,7 +186,7 @@ void ClearPlanes(std::vector<MachinePlane>& planes, long n)
 {
    planes.resize(n);
    for (MachinePlane& p : planes)
-      p.kept = p.rough = p.spaced = p.four = false;
+      p.kept = p.rough = p.finish.spaced = p.finish.four = false;
 }
 
 }   // namespace

@@ -309,46 +309,47 @@ bool FourRowsOf(FourRows& rows, Int joined[4], const Wide greedy[3][3], const Wi
    return true;
 }
 
+bool FinishSpace(SpaceFinish& f, const SpaceRows& space, const Wide w[2], Wide bound3)
+{
+   f.four = false;
+   Wide wide[3][3];
+   f.verdict3 = SpaceBasisShortest(f.square3, wide, space.b, bound3);
+   f.spaced = f.verdict3 != Verdict::Unsettled;
+   if (f.verdict3 != Verdict::Settled)
+      return false;
+   for (int k = 0; k < 3; k++)
+      for (int l = 0; l < 3; l++)
+         f.basis3.b[k][l] = (Int) wide[k][l];   // within the rows before
+   f.four = FourRowsOf(f.rows4, f.joined4, wide, w);
+   return f.four;
+}
+
 void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool wanted)
 {
    for (long i = 0; i < n; i++)
-      planes[i].spaced = planes[i].four = false;
+      planes[i].finish.spaced = planes[i].finish.four = false;
    if (!wanted || !VectorPlanes())
       return;
    thread_local std::vector<FourRows*> rows;
    rows.clear();
    for (long i = 0; i < n; i++) {
       MachinePlane& p = planes[i];
-      if (!p.rough)
-         continue;
-      Wide wide[3][3];
-      p.verdict3 = SpaceBasisShortest(p.square3, wide, p.space.b, bound3);
-      if (p.verdict3 == Verdict::Unsettled)
-         continue;
-      p.spaced = true;
-      if (p.verdict3 != Verdict::Settled)
-         continue;
-      for (int k = 0; k < 3; k++)
-         for (int l = 0; l < 3; l++)
-            p.basis3.b[k][l] = (Int) wide[k][l];   // within the rows before
       // (0, w), w = (w0, w1, 1) the row that joined dimension 3
       const Wide w[2] = {p.handed.b[2][0], p.handed.b[2][1]};
-      if (!FourRowsOf(p.rows4, p.joined4, wide, w))
-         continue;
-      p.four = true;
-      rows.push_back(&p.rows4);
+      if (p.rough && FinishSpace(p.finish, p.space, w, bound3))
+         rows.push_back(&p.finish.rows4);
    }
    RoughFours(rows.data(), (long) rows.size(), bound4);
 }
 
-Verdict LoadFinishedSpace(Wide& square, MachineReduction& r, const MachinePlane& plane, Wide bound)
+Verdict LoadFinishedSpace(Wide& square, MachineReduction& r, const SpaceFinish& f, Wide bound)
 {
-   if (plane.verdict3 == Verdict::Rejected || plane.square3 <= bound) {
+   if (f.verdict3 == Verdict::Rejected || f.square3 <= bound) {
       r.fit = false;
       return Verdict::Rejected;
    }
-   square = plane.square3;
-   return TakeSpace(r, Verdict::Settled, plane.basis3.b);
+   square = f.square3;
+   return TakeSpace(r, Verdict::Settled, f.basis3.b);
 }
 
 }   // namespace shortest

@@ -28,18 +28,20 @@ void RoughFours(FourRows* const* rows, long n, Wide bound);
 // near m^(1/3) like the rows.  False where an entry would reach 2^60.
 bool FourRowsOf(FourRows& rows, Int joined[4], const Wide greedy[3][3], const Wide w[2]);
 
-// For the planes whose dimension 3 began in lanes (MachinePlane::rough):
-// dimension 3 finished by the exact rounds under bound3 (spaced, verdict3,
-// square3, basis3), and where it settles and wanted, dimension 4's rows, L_3
-// x {0} and the joined row (0, w) less its nearest point there (joined4),
-// begun in lanes under bound4 (four, rows4).  Unless wanted, or without
-// AVX-512, no plane is spaced.
+// Dimension 3 of rows begun in lanes (space) finished by the exact rounds
+// under bound3 into f, and where it settles dimension 4's rows from the
+// greedy basis and w (FourRowsOf): true where they are ready for the lanes.
+bool FinishSpace(SpaceFinish& f, const SpaceRows& space, const Wide w[2], Wide bound3);
+
+// For the planes whose dimension 3 began in lanes (MachinePlane::rough),
+// FinishSpace, and dimension 4's rows begun in lanes under bound4.  Unless
+// wanted, or without AVX-512, no plane is spaced.
 void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool wanted);
 
-// What LoadRoughSpace gives under bound >= bound3, from a spaced plane,
-// r as LoadMachinePlane left it from the same plane: the verdict of the
+// What LoadRoughSpace gives under bound >= bound3, from a spaced plane's
+// f, r as LoadMachinePlane left it from the same plane: the verdict of the
 // exact rounds under bound3 holds under any bound above it.
-Verdict LoadFinishedSpace(Wide& square, MachineReduction& r, const MachinePlane& plane, Wide bound);
+Verdict LoadFinishedSpace(Wide& square, MachineReduction& r, const SpaceFinish& f, Wide bound);
 
 }   // namespace shortest
 

@@ -19,6 +19,20 @@ struct FourRows {
    Int b[4][4];
 };
 
+// What a batch keeps of a plane's dimensions 3 and 4 (FourLanes.h): where
+// spaced, dimension 3 finished by the exact rounds, its verdict under the
+// batch's bound, with the square and the greedy basis where Settled; where
+// four too, the rows of dimension 4 begun in lanes and a row of its lattice
+// that ends in 1, for the shift of dimension 5.
+struct SpaceFinish {
+   bool spaced = false, four = false;
+   Verdict verdict3 = Verdict::Unsettled;
+   Wide square3 = 0;
+   SpaceRows basis3;
+   FourRows rows4;
+   Int joined4[4];
+};
+
 // The rows u = (u0, u1, 0), v = (v0, v1, 0), w = (w0, w1, 1) of a basis of
 // the lattice of dimension 3, as the plane hands them over: u, v a reduced
 // basis of the plane, w = (0, -a mod m, 1) less the rounded combination of

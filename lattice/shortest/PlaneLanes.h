@@ -29,16 +29,7 @@ struct MachinePlane {
    // rough too, the same lattice's rows after the rough rounds (SpaceLanes.h)
    bool kept = false, rough = false;
    SpaceRows handed, space;
-   // where spaced: dimension 3 finished for the batch, its verdict under the
-   // batch's bound, with the square and the greedy basis where Settled; where
-   // four too, the rows of dimension 4 begun in lanes and a row of its lattice
-   // that ends in 1, for the shift of dimension 5 (FourLanes.h)
-   bool spaced = false, four = false;
-   Verdict verdict3 = Verdict::Unsettled;
-   Wide square3 = 0;
-   SpaceRows basis3;
-   FourRows rows4;
-   Int joined4[4];
+   SpaceFinish finish;
 };
 
 // The planes of a[i] mod m, i < n, for 0 <= a[i] < m < 2^MachineModulusBits

@@ -28,7 +28,7 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
    const bool lanes = rough && VectorPlanes();
    for (long i = 0; i < n; i++) {
       WidePlane& p = planes[i];
-      p.rough = p.spaced = p.four = false;
+      p.rough = p.finish.spaced = p.finish.four = false;
       p.verdict = StartWideReduction(p.square, r, m, a[i], bound);
       p.fit = p.verdict == Verdict::Settled && r.fit;
       if (!p.fit)
@@ -83,23 +83,9 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
    fours.clear();
    for (const long i : which) {
       WidePlane& p = planes[i];
-      if (!p.rough)
-         continue;
-      Wide basis[3][3];
-      p.verdict3 = SpaceBasisShortest(p.square3, basis, p.space.b, bound3);
-      if (p.verdict3 == Verdict::Unsettled)
-         continue;
-      p.spaced = true;
-      if (p.verdict3 != Verdict::Settled)
-         continue;
-      for (int k = 0; k < 3; k++)
-         for (int l = 0; l < 3; l++)
-            p.basis3.b[k][l] = (Int) basis[k][l];   // within the rows before
       const Wide w[2] = {p.handed[2][0], p.handed[2][1]};
-      if (!FourRowsOf(p.rows4, p.joined4, basis, w))
-         continue;
-      p.four = true;
-      fours.push_back(&p.rows4);
+      if (p.rough && FinishSpace(p.finish, p.space, w, bound3))
+         fours.push_back(&p.finish.rows4);
    }
    RoughFours(fours.data(), (long) fours.size(), bound4);
 }
@@ -137,15 +123,16 @@ Verdict LoadRoughWideSpace(Wide& square, WideReduction& r, const WidePlane& plan
 
 Verdict LoadFinishedWideSpace(Wide& square, WideReduction& r, const WidePlane& plane, Wide bound)
 {
-   if (plane.verdict3 == Verdict::Rejected || plane.square3 <= bound) {
+   const SpaceFinish& f = plane.finish;
+   if (f.verdict3 == Verdict::Rejected || f.square3 <= bound) {
       r.fit = false;
       return Verdict::Rejected;
    }
-   square = plane.square3;
+   square = f.square3;
    Wide basis[3][3];
    for (int i = 0; i < 3; i++)
       for (int l = 0; l < 3; l++)
-         basis[i][l] = plane.basis3.b[i][l];
+         basis[i][l] = f.basis3.b[i][l];
    return TakeWideSpace(r, Verdict::Settled, basis);
 }
 
@@ -154,7 +141,8 @@ Verdict FourWideReduction(Wide& square, const WideReduction& r, MachineReduction
 {
    to.m = r.m;
    to.weak = r.weak;
-   return FourStageReduction(square, to, plane.rows4.b, plane.joined4, bound, ceiling);
+   return FourStageReduction(square, to, plane.finish.rows4.b, plane.finish.joined4, bound,
+                             ceiling);
 }
 
 }   // namespace shortest

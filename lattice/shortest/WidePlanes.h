@@ -23,14 +23,7 @@ struct WidePlane {
    bool fit = false, rough = false;
    Wide handed[3][3];
    SpaceRows space;
-   // as MachinePlane's (PlaneLanes.h): dimension 3 finished for the batch,
-   // and dimension 4's rows begun in lanes, which the Int rows take on
-   bool spaced = false, four = false;
-   Verdict verdict3 = Verdict::Unsettled;
-   Wide square3 = 0;
-   SpaceRows basis3;
-   FourRows rows4;
-   Int joined4[4];
+   SpaceFinish finish;   // dimension 4's rows are Int rows
 };
 
 // The moduli whose every plane takes the Wide rows (PlaneSquare in

@@ -209,7 +209,7 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
          settled++;
          EXPECT_EQ(s1, s2) << m << " " << a[i];
          // from dimension 3 finished for the batch and 4 begun in lanes
-         if (p.four) {
+         if (p.finish.four) {
             WideReduction finished{};
             MachineReduction to3{};
             Wide s3 = -7, s4 = -7;
@@ -292,7 +292,7 @@ TEST(SpaceLanes, FoursSpanTheLatticeAndGoOnAsTheStagesAlone)
       const ZZ zm = conv<ZZ>(m);
       for (long i = 0; i < n; i++) {
          const MachinePlane& p = planes[i];
-         if (!p.spaced)
+         if (!p.finish.spaced)
             continue;
          const ZZ za = conv<ZZ>(a[i]);
          MachineReduction alone{}, loaded{};
@@ -300,12 +300,12 @@ TEST(SpaceLanes, FoursSpanTheLatticeAndGoOnAsTheStagesAlone)
          ASSERT_EQ(StartMachineReduction(s1, alone, m, a[i], NoBound), Verdict::Settled);
          ASSERT_EQ(LoadMachinePlane(s2, loaded, p, m, a[i], NoBound), Verdict::Settled);
          const Verdict o1 = SpaceMachineReduction(s1, alone, bound3);
-         const Verdict o2 = LoadFinishedSpace(s2, loaded, p, bound3);
+         const Verdict o2 = LoadFinishedSpace(s2, loaded, p.finish, bound3);
          ASSERT_EQ(o1, o2) << m << " " << a[i];
          if (o1 != Verdict::Settled)
             continue;
          EXPECT_EQ(s1, s2) << m << " " << a[i];
-         if (!p.four)
+         if (!p.finish.four)
             continue;
          four++;
          // the rows and the joined row against the definition
@@ -315,17 +315,18 @@ TEST(SpaceLanes, FoursSpanTheLatticeAndGoOnAsTheStagesAlone)
          for (long k = 0; k < 4; k++) {
             ZZ x(0), y(0);
             for (long l = 0; l < 4; l++) {
-               B[k][l] = conv<ZZ>(p.rows4.b[k][l]);
+               B[k][l] = conv<ZZ>(p.finish.rows4.b[k][l]);
                x += B[k][l] * power[l];
-               y += conv<ZZ>(p.joined4[l]) * power[l];
+               y += conv<ZZ>(p.finish.joined4[l]) * power[l];
             }
             EXPECT_TRUE(IsZero(x % zm)) << m << " " << a[i] << " row " << k;
             EXPECT_TRUE(IsZero(y % zm)) << m << " " << a[i];
          }
          EXPECT_EQ(abs(determinant(B)), zm) << m << " " << a[i];
-         EXPECT_EQ(p.joined4[3], 1);
+         EXPECT_EQ(p.finish.joined4[3], 1);
          const Verdict f1 = ExtendMachineReduction(s1, alone, 4, bound4);
-         const Verdict f2 = FourStageReduction(s2, loaded, p.rows4.b, p.joined4, bound4);
+         const Verdict f2 =
+            FourStageReduction(s2, loaded, p.finish.rows4.b, p.finish.joined4, bound4);
          if (f1 == Verdict::Unsettled || f2 == Verdict::Unsettled)
             continue;   // either series goes elsewhere
          ASSERT_EQ(f1, f2) << m << " " << a[i];
