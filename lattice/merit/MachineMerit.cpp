@@ -125,12 +125,12 @@ bool MachineSeries(double& merit, Wide m, Wide a, const MeritRule& rule, double 
          const Wide wbound = MachineSquareBound(cache, bound, norm, t);
          o = Verdict::Unsettled;
          if (t == 3)
-            o = plane && plane->finish.spaced ? LoadFinishedSpace(w, r, plane->finish, wbound)
-                : plane && plane->rough       ? LoadRoughSpace(w, r, *plane, wbound)
-                                              : SpaceMachineReduction(w, r, wbound);
+            o = plane && plane->spaced  ? LoadFinishedSpace(w, r, plane->finish, wbound)
+                : plane && plane->rough ? LoadRoughSpace(w, r, *plane, wbound)
+                                        : SpaceMachineReduction(w, r, wbound);
          if (o == Verdict::Unsettled) {
             ceiling = values ? 0 : ValueCeiling(least, norm, t);
-            o = t == 4 && plane && plane->finish.four
+            o = t == 4 && plane && plane->four
                    ? FourStageReduction(w, r, plane->finish.rows4.b, plane->finish.joined4, wbound,
                                         ceiling)
                    : ExtendMachineReduction(w, r, t, wbound, ceiling);
@@ -176,21 +176,19 @@ namespace {
 void Fours(std::vector<MachinePlane>& planes, long n, SquareBounds& cache, double bound,
            const MeritRule& rule)
 {
+   if (rule.dims < 3)   // never read
+      return;
    const bool four = rule.dims >= 4;
    MachineFours(planes.data(), n, SpaceBound(cache, bound, rule),
                 four ? MachineSquareBound(&cache, bound, *rule.norm, 4) : NoBound, four);
 }
 
-// A batch's planes from scratch: MachinePlanes leaves the rows to the rest.
-void ClearPlanes(std::vector<MachinePlane>& planes, long n)
-{
-   planes.resize(n);
-   for (MachinePlane& p : planes)
-      p.kept = p.rough = p.finish.spaced = p.finish.four = false;
-}
-
 }   // namespace
 
+// The planes' flags are set as far as the rule reads them: kept (dimension
+// 2) by MachinePlanes and LongMachinePlanes, rough, spaced and four
+// (dimensions 3 and 4) by MachineSpaces and MachineFours where the rule
+// goes past dimension 2; before, a reused vector's stay as they were.
 bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ* a, long n,
                         const MeritRule& rule, double bound, SquareBounds& cache)
 {
@@ -204,7 +202,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
             return false;
          wide[i] = (Wide) ToUWide(a[i]);
       }
-      ClearPlanes(planes, n);
+      planes.resize(n);
       LongMachinePlanes(planes.data(), (Wide) ToUWide(m), wide.data(), n,
                         MachineSquareBound(&cache, bound, *rule.norm, 2));
       MachineSpaces(planes.data(), 0, nullptr, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
@@ -214,7 +212,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
    thread_local std::vector<long> words;
    if (!WordsBelow(words, m, a, n))
       return false;
-   ClearPlanes(planes, n);
+   planes.resize(n);
    MachinePlanes(planes.data(), to_long(m), words.data(), n,
                  MachineSquareBound(&cache, bound, *rule.norm, 2));
    MachineSpaces(planes.data(), to_long(m), words.data(), n, SpaceBound(cache, bound, rule),
@@ -231,7 +229,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const lo
    const Int mm = to_long(m);
    if (!WordsBelow(a, n, mm))
       return false;
-   ClearPlanes(planes, n);
+   planes.resize(n);
    MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
    MachineSpaces(planes.data(), mm, a, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
    Fours(planes, n, cache, bound, rule);

@@ -309,25 +309,23 @@ bool FourRowsOf(FourRows& rows, Int joined[4], const Wide greedy[3][3], const Wi
    return true;
 }
 
-bool FinishSpace(SpaceFinish& f, const SpaceRows& space, const Wide w[2], Wide bound3)
+bool FinishSpace(SpaceFinish& f, bool& spaced, const SpaceRows& space, const Wide w[2], Wide bound3)
 {
-   f.four = false;
    Wide wide[3][3];
    f.verdict3 = SpaceBasisShortest(f.square3, wide, space.b, bound3);
-   f.spaced = f.verdict3 != Verdict::Unsettled;
+   spaced = f.verdict3 != Verdict::Unsettled;
    if (f.verdict3 != Verdict::Settled)
       return false;
    for (int k = 0; k < 3; k++)
       for (int l = 0; l < 3; l++)
          f.basis3.b[k][l] = (Int) wide[k][l];   // within the rows before
-   f.four = FourRowsOf(f.rows4, f.joined4, wide, w);
-   return f.four;
+   return FourRowsOf(f.rows4, f.joined4, wide, w);
 }
 
 void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool wanted)
 {
    for (long i = 0; i < n; i++)
-      planes[i].finish.spaced = planes[i].finish.four = false;
+      planes[i].spaced = planes[i].four = false;
    if (!wanted || !VectorPlanes())
       return;
    thread_local std::vector<FourRows*> rows;
@@ -336,7 +334,7 @@ void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool w
       MachinePlane& p = planes[i];
       // (0, w), w = (w0, w1, 1) the row that joined dimension 3
       const Wide w[2] = {p.handed.b[2][0], p.handed.b[2][1]};
-      if (p.rough && FinishSpace(p.finish, p.space, w, bound3))
+      if (p.rough && (p.four = FinishSpace(p.finish, p.spaced, p.space, w, bound3)))
          rows.push_back(&p.finish.rows4);
    }
    RoughFours(rows.data(), (long) rows.size(), bound4);

@@ -29,13 +29,14 @@ void RoughFours(FourRows* const* rows, long n, Wide bound);
 bool FourRowsOf(FourRows& rows, Int joined[4], const Wide greedy[3][3], const Wide w[2]);
 
 // Dimension 3 of rows begun in lanes (space) finished by the exact rounds
-// under bound3 into f, and where it settles dimension 4's rows from the
+// under bound3 into f (spaced where they tell), and where it settles dimension 4's rows from the
 // greedy basis and w (FourRowsOf): true where they are ready for the lanes.
-bool FinishSpace(SpaceFinish& f, const SpaceRows& space, const Wide w[2], Wide bound3);
+bool FinishSpace(SpaceFinish& f, bool& spaced, const SpaceRows& space, const Wide w[2],
+                 Wide bound3);
 
 // For the planes whose dimension 3 began in lanes (MachinePlane::rough),
 // FinishSpace, and dimension 4's rows begun in lanes under bound4.  Unless
-// wanted, or without AVX-512, no plane is spaced.
+// wanted, or without AVX-512, none is spaced.
 void MachineFours(MachinePlane* planes, long n, Wide bound3, Wide bound4, bool wanted);
 
 // What LoadRoughSpace gives under bound >= bound3, from a spaced plane's

@@ -19,13 +19,12 @@ struct FourRows {
    Int b[4][4];
 };
 
-// What a batch keeps of a plane's dimensions 3 and 4 (FourLanes.h): where
-// spaced, dimension 3 finished by the exact rounds, its verdict under the
-// batch's bound, with the square and the greedy basis where Settled; where
-// four too, the rows of dimension 4 begun in lanes and a row of its lattice
+// What a batch keeps of a plane's dimensions 3 and 4 (FourLanes.h), where
+// the plane says so: dimension 3 finished by the exact rounds, its verdict
+// under the batch's bound, with the square and the greedy basis where
+// Settled; the rows of dimension 4 begun in lanes and a row of its lattice
 // that ends in 1, for the shift of dimension 5.
 struct SpaceFinish {
-   bool spaced = false, four = false;
    Verdict verdict3 = Verdict::Unsettled;
    Wide square3 = 0;
    SpaceRows basis3;

@@ -43,6 +43,7 @@ void Settle(MachinePlane& out, const Lane<W>& l)
 template <class W>
 bool LaneStart(Lane<W>& l, Int m, Int a, W bound, MachinePlane& out)
 {
+   out.kept = false;
    l.u[0] = m;
    l.u[1] = 0;
    l.v[0] = CenteredNegativeMod(a, m);
@@ -185,6 +186,7 @@ __attribute__((target("avx512f,avx512dq"))) void ReduceInVectors(MachinePlane* p
          const long i = index[k];
          if (i < n) {
             MachinePlane& out = planes[i];
+            out.kept = false;
             if (rejected >> k & 1)
                out.verdict = Verdict::Rejected;
             else {

@@ -21,19 +21,25 @@ namespace shortest {
 // Settled: square is the shortest squared length, (u, v) the basis that
 // Lagrange (PlaneReduction.h) leaves, u shortest.  Unsettled: the series
 // takes the candidate elsewhere (LongMachinePlanes).
+//
+// Where kept: the rows of dimension 3 that the plane hands over; where rough
+// too, the same lattice's rows after the rough rounds (SpaceLanes.h); where
+// spaced, dimension 3 finished in finish, and where four, dimension 4's rows
+// too (FourLanes.h).  The flags share the first cache line with what the
+// planes write, so that a batch that goes no further than dimension 2 does
+// not touch the rest.
 struct MachinePlane {
-   Verdict verdict = Verdict::Rejected;
    Wide square = 0;
    Int u[2] = {0, 0}, v[2] = {0, 0};
-   // where kept: the rows of dimension 3 that the plane hands over; where
-   // rough too, the same lattice's rows after the rough rounds (SpaceLanes.h)
-   bool kept = false, rough = false;
+   Verdict verdict = Verdict::Rejected;
+   bool kept = false, rough = false, spaced = false, four = false;
    SpaceRows handed, space;
    SpaceFinish finish;
 };
 
 // The planes of a[i] mod m, i < n, for 0 <= a[i] < m < 2^MachineModulusBits
-// and one bound (NoBound or >= 0, clipped as ClipBound clips it).  With
+// and one bound (NoBound or >= 0, clipped as ClipBound clips it), none kept
+// (MachineSpaces keeps them where the rule goes on).  With
 // vectors false, never in the vector lanes (for the tests of both).
 void MachinePlanes(MachinePlane* planes, Int m, const Int* a, long n, Wide bound,
                    bool vectors = true);

@@ -193,10 +193,10 @@ ShortestVerdict Step(ZZ& square, ShortestSeries& s, const ZZ* bound, long ceilin
       bool narrowed = false;
       o = Verdict::Unsettled;
       if (t == 3)
-         o = s.plane && s.plane->finish.spaced ? LoadFinishedWideSpace(w, s.wide, *s.plane, wbound)
-             : s.plane && s.plane->rough       ? LoadRoughWideSpace(w, s.wide, *s.plane, wbound)
-                                               : SpaceWideReduction(w, s.wide, wbound);
-      if (o == Verdict::Unsettled && t == 4 && s.plane && s.plane->finish.four) {
+         o = s.plane && s.plane->spaced  ? LoadFinishedWideSpace(w, s.wide, *s.plane, wbound)
+             : s.plane && s.plane->rough ? LoadRoughWideSpace(w, s.wide, *s.plane, wbound)
+                                         : SpaceWideReduction(w, s.wide, wbound);
+      if (o == Verdict::Unsettled && t == 4 && s.plane && s.plane->four) {
          o = FourWideReduction(w, s.wide, s.reduction, *s.plane, wbound, ceiling);
          narrowed = true;
       }

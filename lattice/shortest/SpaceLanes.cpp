@@ -391,9 +391,11 @@ void RoughWideSpaces(WideSpaceJob* const* jobs, long n, Wide bound)
 
 void MachineSpaces(MachinePlane* planes, Int m, const Int* a, long n, Wide bound, bool wanted)
 {
+   if (!wanted)
+      return;
    for (long i = 0; i < n; i++)
       planes[i].rough = false;
-   if (!wanted || !VectorPlanes())
+   if (!VectorPlanes())
       return;
    thread_local MachineReduction r;
    thread_local std::vector<SpaceRows*> rows;

@@ -46,7 +46,8 @@ void RoughWideSpaces(WideSpaceJob* const* jobs, long n, Wide bound);
 // moduli too, which alone take the exact rounds from the start
 // (SpaceMachineReduction).  m and a as MachinePlanes took them, or for
 // planes whose rows are kept already (LongMachinePlanes) none (a null).
-// Unless wanted, or without AVX-512, no plane keeps rough rows.
+// Unless wanted the planes are left as they were (a rule that ends in
+// dimension 2 never reads them); without AVX-512 none is rough.
 void MachineSpaces(MachinePlane* planes, Int m, const Int* a, long n, Wide bound, bool wanted);
 
 // What SpaceMachineReduction(square, r, bound) gives, from the rows that

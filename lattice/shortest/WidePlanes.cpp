@@ -28,7 +28,7 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
    const bool lanes = rough && VectorPlanes();
    for (long i = 0; i < n; i++) {
       WidePlane& p = planes[i];
-      p.rough = p.finish.spaced = p.finish.four = false;
+      p.rough = p.spaced = p.four = false;
       p.verdict = StartWideReduction(p.square, r, m, a[i], bound);
       p.fit = p.verdict == Verdict::Settled && r.fit;
       if (!p.fit)
@@ -84,7 +84,7 @@ void WidePlanes(WidePlane* planes, const ZZ& m, const ZZ* a, long n, const Quad&
    for (const long i : which) {
       WidePlane& p = planes[i];
       const Wide w[2] = {p.handed[2][0], p.handed[2][1]};
-      if (p.rough && FinishSpace(p.finish, p.space, w, bound3))
+      if (p.rough && (p.four = FinishSpace(p.finish, p.spaced, p.space, w, bound3)))
          fours.push_back(&p.finish.rows4);
    }
    RoughFours(fours.data(), (long) fours.size(), bound4);

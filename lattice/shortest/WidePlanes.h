@@ -23,7 +23,8 @@ struct WidePlane {
    bool fit = false, rough = false;
    Wide handed[3][3];
    SpaceRows space;
-   SpaceFinish finish;   // dimension 4's rows are Int rows
+   bool spaced = false, four = false;   // as MachinePlane's
+   SpaceFinish finish;                  // dimension 4's rows are Int rows
 };
 
 // The moduli whose every plane takes the Wide rows (PlaneSquare in

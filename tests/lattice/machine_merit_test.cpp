@@ -323,3 +323,35 @@ TEST(MachineMerit, WideModuliAsTheFreshShortestVectors)
          return;
    }
 }
+
+// One vector of planes for batch after batch, as a thread's scan keeps it,
+// under rules of 8, 2, 3 and 8 dimensions in turn: what a batch leaves for
+// dimensions 3 and 4 is never taken for a later batch's, whose merits are
+// those of each candidate alone.
+TEST(MachineMerit, PlanesReusedUnderOtherRules)
+{
+   std::mt19937_64 rng(88);
+   std::vector<shortest::MachinePlane> planes;
+   for (const ZZ& m : {power2_ZZ(62), conv<ZZ>(2147483647L), power2_ZZ(64)}) {
+      for (long dims : {8, 2, 3, 8, 4}) {
+         MeritRule rule;
+         rule.dims = dims;
+         rule.exact = true;
+         NormTable norm;
+         HuntNormTable(norm, m, NormKind::Standard, dims);
+         rule.norm = &norm;
+         std::vector<ZZ> a(40);
+         for (ZZ& x : a)
+            x = conv<ZZ>((unsigned long) (rng() >> 32) | 5) % m;
+         SquareBounds cache;
+         ASSERT_TRUE(MachineMeritPlanes(planes, m, a.data(), 40, rule, 0.3, cache));
+         for (long i = 0; i < 40; i++) {
+            double planned = -1, alone = -1;
+            SquareBounds c1, c2;
+            ASSERT_TRUE(PlannedMeritAbove(planned, m, a[i], rule, 0.3, c1, nullptr, planes[i]));
+            ASSERT_TRUE(FigureOfMeritAbove(alone, m, a[i], rule, 0.3, c2, nullptr));
+            EXPECT_EQ(planned, alone) << m << " " << a[i] << " dims " << dims;
+         }
+      }
+   }
+}

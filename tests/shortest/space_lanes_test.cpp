@@ -209,7 +209,7 @@ TEST(SpaceLanes, WidePlanesFinishAsTheRowsAlone)
          settled++;
          EXPECT_EQ(s1, s2) << m << " " << a[i];
          // from dimension 3 finished for the batch and 4 begun in lanes
-         if (p.finish.four) {
+         if (p.four) {
             WideReduction finished{};
             MachineReduction to3{};
             Wide s3 = -7, s4 = -7;
@@ -292,7 +292,7 @@ TEST(SpaceLanes, FoursSpanTheLatticeAndGoOnAsTheStagesAlone)
       const ZZ zm = conv<ZZ>(m);
       for (long i = 0; i < n; i++) {
          const MachinePlane& p = planes[i];
-         if (!p.finish.spaced)
+         if (!p.spaced)
             continue;
          const ZZ za = conv<ZZ>(a[i]);
          MachineReduction alone{}, loaded{};
@@ -305,7 +305,7 @@ TEST(SpaceLanes, FoursSpanTheLatticeAndGoOnAsTheStagesAlone)
          if (o1 != Verdict::Settled)
             continue;
          EXPECT_EQ(s1, s2) << m << " " << a[i];
-         if (!p.finish.four)
+         if (!p.four)
             continue;
          four++;
          // the rows and the joined row against the definition
