@@ -165,6 +165,21 @@ ZZ RandomModulus(long bits)
    return m < 3 ? ZZ(3) : m;
 }
 
+// The exact merit to dims dimensions under the standard normalization of m;
+// the rule points to the table kept beside it.
+struct ExactRule {
+   NormTable norm;
+   MeritRule rule;
+   ExactRule(const ZZ& m, long dims)
+   {
+      HuntNormTable(norm, m, NormKind::Standard, dims);
+      rule.dims = dims;
+      rule.exact = true;
+      rule.norm = &norm;
+   }
+   ExactRule(const ExactRule&) = delete;
+};
+
 }   // namespace
 
 // Random moduli of 3 to 62 bits, multipliers (0, 1 and m - 1 among them),
@@ -179,12 +194,8 @@ TEST(MachineMerit, MatchesTheFreshShortestVectors)
       for (int trial = 0; trial < 24; trial++) {
          const ZZ m = RandomModulus(bits);
          ZZ a = trial == 0 ? ZZ(0) : trial == 1 ? ZZ(1) : trial == 2 ? m - 1 : RandomBnd(m);
-         MeritRule rule;
-         rule.dims = dimsCases[rng() % 9];
-         rule.exact = true;
-         NormTable norm;
-         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
-         rule.norm = &norm;
+         const ExactRule exact(m, dimsCases[rng() % 9]);
+         const MeritRule& rule = exact.rule;
          cases++;
          machine += CheckCandidate(m, a, rule, trial, rng);
          if (HasFailure())
@@ -211,12 +222,8 @@ TEST(MachineMerit, AboveMachineDimsAsTheFreshShortestVectors)
       for (int trial = 0; trial < 3; trial++) {
          const ZZ m = c.bits == 64 && trial == 0 ? power2_ZZ(64) : RandomModulus(c.bits);
          const ZZ a = c.bits == 8 && trial < 2 ? ZZ(trial) : RandomBnd(m);
-         MeritRule rule;
-         rule.dims = c.dims;
-         rule.exact = true;
-         NormTable norm;
-         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
-         rule.norm = &norm;
+         const ExactRule exact(m, c.dims);
+         const MeritRule& rule = exact.rule;
          machine += CheckCandidate(m, a, rule, trial + (int) c.dims, rng);
          if (HasFailure())
             return;
@@ -240,12 +247,8 @@ TEST(MachineMerit, LongModuliAsTheFreshShortestVectors)
          ZZ a = trial < 8 ? edges[trial / 2] : RandomBits_ZZ(trial % 4 ? 32 : 64) % m;
          if (trial % 2)
             a = (m - a) % m;
-         MeritRule rule;
-         rule.dims = dimsCases[rng() % 8];
-         rule.exact = true;
-         NormTable norm;
-         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
-         rule.norm = &norm;
+         const ExactRule exact(m, dimsCases[rng() % 8]);
+         const MeritRule& rule = exact.rule;
          // the 32-bit multipliers always take the Int rows
          const bool machine = CheckCandidate(m, a, rule, trial, rng);
          if (trial >= 8 && trial % 4) {
@@ -257,12 +260,8 @@ TEST(MachineMerit, LongModuliAsTheFreshShortestVectors)
    // above 2^64 the Int rows decline, whatever the multiplier
    const ZZ above[] = {power(two, 64) + 1, 3 * power(two, 63), power(two, 65)};
    for (const ZZ& m : above) {
-      MeritRule rule;
-      rule.dims = 4;
-      rule.exact = true;
-      NormTable norm;
-      HuntNormTable(norm, m, NormKind::Standard, rule.dims);
-      rule.norm = &norm;
+      const ExactRule exact(m, 4);
+      const MeritRule& rule = exact.rule;
       double merit;
       EXPECT_FALSE(MachineMerit(merit, m, ZZ(2547483649), rule, 0, nullptr, nullptr)) << m;
    }
@@ -285,12 +284,8 @@ TEST(MachineMerit, PowersOfTwoAsTheFreshShortestVectors)
          const ZZ m = power2_ZZ(c.exponent);
          ZZ a = RandomBits_ZZ(trial % 3 ? 32 : 64) % m;
          a = trial % 2 ? a | 1 : 8 * (a / 8) + 5;
-         MeritRule rule;
-         rule.dims = 4 + (long) (rng() % 5);
-         rule.exact = true;
-         NormTable norm;
-         HuntNormTable(norm, m, NormKind::Standard, rule.dims);
-         rule.norm = &norm;
+         const ExactRule exact(m, 4 + (long) (rng() % 5));
+         const MeritRule& rule = exact.rule;
          CheckCandidate(m, a, rule, trial, rng);
          if (HasFailure())
             return;
@@ -312,12 +307,8 @@ TEST(MachineMerit, WideModuliAsTheFreshShortestVectors)
       ZZ a = trial % 6 == 0 ? ZZ(1) : RandomBnd(m);
       if (trial >= 6 && trial < 12)
          a = 4 * (a / 4) + 1;
-      MeritRule rule;
-      rule.dims = dimsCases[rng() % 6];
-      rule.exact = true;
-      NormTable norm;
-      HuntNormTable(norm, m, NormKind::Standard, rule.dims);
-      rule.norm = &norm;
+      const ExactRule exact(m, dimsCases[rng() % 6]);
+      const MeritRule& rule = exact.rule;
       CheckCandidate(m, a, rule, trial, rng);
       if (HasFailure())
          return;
@@ -334,12 +325,8 @@ TEST(MachineMerit, PlanesReusedUnderOtherRules)
    std::vector<shortest::MachinePlane> planes;
    for (const ZZ& m : {power2_ZZ(62), conv<ZZ>(2147483647L), power2_ZZ(64)}) {
       for (long dims : {8, 2, 3, 8, 4}) {
-         MeritRule rule;
-         rule.dims = dims;
-         rule.exact = true;
-         NormTable norm;
-         HuntNormTable(norm, m, NormKind::Standard, dims);
-         rule.norm = &norm;
+         const ExactRule exact(m, dims);
+         const MeritRule& rule = exact.rule;
          std::vector<ZZ> a(40);
          for (ZZ& x : a)
             x = conv<ZZ>((unsigned long) (rng() >> 32) | 5) % m;

@@ -32,6 +32,22 @@ void ExpectBasisOf(const SpaceRows& s, const ZZ& m, const ZZ& a)
    EXPECT_EQ(abs(determinant(B)), m) << m << " " << a;
 }
 
+// A batch's modulus for trial: the lattice of 2^62 (the MCGs modulo 2^64)
+// in the first four, else one of bits bits; and n multipliers, odd 32-bit
+// ones for the first four, else any below m.
+Int TrialModulus(std::mt19937_64& rng, int trial, long bits)
+{
+   return trial < 4 ? Int(1) << 62 : (Int) ((rng() >> (64 - bits)) | (1ull << (bits - 1)));
+}
+
+std::vector<Int> TrialMultipliers(std::mt19937_64& rng, int trial, Int m, long n)
+{
+   std::vector<Int> a(n);
+   for (Int& x : a)
+      x = trial < 4 ? (Int) ((rng() >> 32) | 1) : (Int) (rng() % (uint64_t) m);
+   return a;
+}
+
 }   // namespace
 
 // The planes' rows of dimension 3 after the rough rounds in lanes, batches
@@ -51,12 +67,9 @@ TEST(SpaceLanes, SpanTheLatticeAndFinishAsTheRowsAlone)
       const long bits = trial < 4   ? 62
                         : trial < 8 ? 3 + (long) (rng() % 37)
                                     : 40 + (long) (rng() % 23);
-      const Int m =
-         trial < 4 ? Int(1) << 62 : (Int) ((rng() >> (64 - bits)) | (1ull << (bits - 1)));
+      const Int m = TrialModulus(rng, trial, bits);
       const long n = 300 + (long) (rng() % 400);
-      std::vector<Int> a(n);
-      for (long i = 0; i < n; i++)
-         a[i] = trial < 4 ? (Int) ((rng() >> 32) | 1) : (Int) (rng() % (uint64_t) m);
+      const std::vector<Int> a = TrialMultipliers(rng, trial, m, n);
       // dimension 3's squares lie near m^(2/3)
       const double scale = (double) (rng() % 1300) / 1000;
       const Wide bound = trial % 3 == 0 ? NoBound : (Wide) (scale * std::cbrt((double) m * m));
@@ -275,12 +288,9 @@ TEST(SpaceLanes, FoursSpanTheLatticeAndGoOnAsTheStagesAlone)
    long four = 0, settled = 0, rejected = 0;
    for (int trial = 0; trial < 12; trial++) {
       const long bits = trial < 4 ? 62 : 8 + (long) (rng() % 55);
-      const Int m =
-         trial < 4 ? Int(1) << 62 : (Int) ((rng() >> (64 - bits)) | (1ull << (bits - 1)));
+      const Int m = TrialModulus(rng, trial, bits);
       const long n = 300 + (long) (rng() % 300);
-      std::vector<Int> a(n);
-      for (long i = 0; i < n; i++)
-         a[i] = trial < 4 ? (Int) ((rng() >> 32) | 1) : (Int) (rng() % (uint64_t) m);
+      const std::vector<Int> a = TrialMultipliers(rng, trial, m, n);
       const double scale = (double) (rng() % 1300) / 1000;
       const double md = (double) m;
       const Wide bound3 = trial % 3 == 0 ? NoBound : (Wide) (scale * std::cbrt(md * md));
