@@ -172,14 +172,17 @@ bool MachineMerit(double& merit, const ZZ& m, const ZZ& a, const MeritRule& rule
 
 namespace {
 
-// Dimensions 3 and 4 of a batch begun in lanes, where the rule goes so far.
-void Fours(std::vector<MachinePlane>& planes, long n, SquareBounds& cache, double bound,
-           const MeritRule& rule)
+// Dimensions 3 and 4 of a batch begun in lanes, where the rule goes so far
+// (a null a: the planes' rows are kept already, LongMachinePlanes).
+void BeginSpaces(std::vector<MachinePlane>& planes, Int m, const Int* a, long n,
+                 SquareBounds& cache, double bound, const MeritRule& rule)
 {
    if (rule.dims < 3)   // never read
       return;
+   const Wide bound3 = SpaceBound(cache, bound, rule);
+   MachineSpaces(planes.data(), m, a, n, bound3, true);
    const bool four = rule.dims >= 4;
-   MachineFours(planes.data(), n, SpaceBound(cache, bound, rule),
+   MachineFours(planes.data(), n, bound3,
                 four ? MachineSquareBound(&cache, bound, *rule.norm, 4) : NoBound, four);
 }
 
@@ -205,8 +208,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
       planes.resize(n);
       LongMachinePlanes(planes.data(), (Wide) ToUWide(m), wide.data(), n,
                         MachineSquareBound(&cache, bound, *rule.norm, 2));
-      MachineSpaces(planes.data(), 0, nullptr, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
-      Fours(planes, n, cache, bound, rule);
+      BeginSpaces(planes, 0, nullptr, n, cache, bound, rule);
       return true;
    }
    thread_local std::vector<long> words;
@@ -215,9 +217,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const ZZ
    planes.resize(n);
    MachinePlanes(planes.data(), to_long(m), words.data(), n,
                  MachineSquareBound(&cache, bound, *rule.norm, 2));
-   MachineSpaces(planes.data(), to_long(m), words.data(), n, SpaceBound(cache, bound, rule),
-                 rule.dims >= 3);
-   Fours(planes, n, cache, bound, rule);
+   BeginSpaces(planes, to_long(m), words.data(), n, cache, bound, rule);
    return true;
 }
 
@@ -231,8 +231,7 @@ bool MachineMeritPlanes(std::vector<MachinePlane>& planes, const ZZ& m, const lo
       return false;
    planes.resize(n);
    MachinePlanes(planes.data(), mm, a, n, MachineSquareBound(&cache, bound, *rule.norm, 2));
-   MachineSpaces(planes.data(), mm, a, n, SpaceBound(cache, bound, rule), rule.dims >= 3);
-   Fours(planes, n, cache, bound, rule);
+   BeginSpaces(planes, mm, a, n, cache, bound, rule);
    return true;
 }
 
