@@ -114,10 +114,10 @@ TEST(SpaceLanes, SpanTheLatticeAndFinishAsTheRowsAlone)
 }
 
 // Bases far from reduced, entries up to 2^60: the plane's rows of random
-// multipliers mixed by random unimodular steps.  The rounds keep them
-// exact and within the lattice, wherever the doubles' estimates fail them
-// (steps beyond the rows' reach are not taken), and the exact rounds find
-// the same shortest square from them as from the rows alone.
+// multipliers mixed by random unimodular steps, where the first quotients
+// are large and the doubles of the Gram matrix far from the rows' sizes.
+// The rounds keep them exact and within the lattice, and the exact rounds
+// find the same shortest square from them as from the rows alone.
 TEST(SpaceLanes, FarFromReducedStayExact)
 {
    if (!VectorPlanes())
